@@ -1,0 +1,81 @@
+// Finds a record inside an executable file by an identifier searched from the
+// end of the file, and loads and stores it in place.
+//
+// Failures are values: a failed Open or OpenAndFind leaves its reason in
+// OpenFailureCode; Load, Store and the search leave 10000 plus the I/O error
+// code in the status word, which TakeStatus reads and clears. A Store while the
+// status holds an error writes nothing, so a file whose find or load failed is
+// never written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "dos/dos.h"
+
+namespace common {
+
+enum class StampMode : uint8_t {
+  KeepOriginal = 0,       // Close puts back the date and time read at open
+  TodayOriginalTime = 1,  // Close sets today's date with the time read at open
+  LeaveToSystem = 2,      // Close leaves the date and time alone
+};
+
+inline constexpr uint16_t kFindWindowSize = 4096;
+inline constexpr uint16_t kMinWindowSize = 512;
+inline constexpr uint16_t kNoMemory = 8;
+inline constexpr uint16_t kIdNotFound = 7100;
+inline constexpr uint16_t kIoErrorOffset = 10000;
+// Names longer than this cannot be opened (kPathNotFound), rather than being
+// cut to a different, shorter path.
+inline constexpr size_t kMaxFileNameLength = 79;
+
+// The reason of the last failed Open or OpenAndFind in this process; written
+// only on failure.
+inline uint16_t OpenFailureCode = 0;
+
+class ExePatcher {
+ public:
+  explicit ExePatcher(dos::Dos& dos);
+  virtual ~ExePatcher();
+  ExePatcher(const ExePatcher&) = delete;
+  ExePatcher& operator=(const ExePatcher&) = delete;
+
+  bool Open(std::string_view name, StampMode mode, uint16_t windowSize);
+  bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength);
+  // Searches backwards in windows that overlap by idLength; on success Position
+  // is the offset of the identifier's first byte.
+  bool FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip);
+  // Position, or 0 while the status holds an error.
+  int32_t FoundOffset() const;
+  void Load(int32_t offset, uint8_t* destination, uint16_t count);
+  // Writes count bytes at offset and commits them to stable storage; a failed
+  // commit is a failed store.
+  void Store(int32_t offset, const uint8_t* source, uint16_t count);
+  uint16_t TakeStatus();
+  // Releases the window, applies the stamp mode and closes the file. The status
+  // becomes the close result: 0, or 103 when the file was not open.
+  virtual void Close();
+
+  // Read-only views for tests and callers that need them.
+  bool IsOpen() const { return open_; }
+  uint16_t Status() const { return status_; }
+  int32_t Position() const { return position_; }
+  uint32_t OriginalStamp() const { return originalStamp_; }
+  uint16_t BufferSize() const { return bufferSize_; }
+  StampMode Mode() const { return mode_; }
+
+ private:
+  dos::Dos& dos_;
+  dos::Handle file_ = -1;
+  bool open_ = false;
+  uint32_t originalStamp_ = 0;
+  int32_t position_ = 0;
+  uint16_t bufferSize_ = 0;
+  StampMode mode_ = StampMode::LeaveToSystem;
+  uint16_t status_ = 0;
+  std::unique_ptr<uint8_t[]> window_;
+};
+
+}  // namespace common

@@ -1,0 +1,57 @@
+#include "common/program_main.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "dos/drive_map.h"
+#include "dos/host_dos.h"
+#include "screen/terminal_console.h"
+
+namespace common {
+namespace {
+
+constexpr std::string_view kDriveHelp =
+    "Drives: DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a host folder\n"
+    "(for example DOS_DRIVE_C=$HOME/dos/c). Without settings, C: is\n"
+    "$XDG_DATA_HOME/dovrin-phone/drive_c (else ~/.local/share/...) and Z: is /.\n";
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
+  if (argc > 1) {
+    const std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      std::printf("Usage: %s\n%s\nIt takes no other arguments.\n%s", info.fileName.c_str(),
+                  info.help.c_str(), std::string(kDriveHelp).c_str());
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::printf("%s (Dovrin Phone) V4.4\n", info.fileName.c_str());
+      return 0;
+    }
+    std::fprintf(stderr, "Usage: %s [--help | --version]\n", info.fileName.c_str());
+    return 2;
+  }
+
+  dos::HostDos dos(dos::DriveMap::FromEnvironment());
+  screen::TerminalConsole console;
+  std::string error;
+  if (!console.Start(error)) {
+    std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), error.c_str());
+    return 1;
+  }
+  dos::ProgramEnd end;
+  {
+    screen::Screen screen(console);
+    try {
+      end = routine(screen, dos);
+    } catch (const dos::ProgramEnd& e) {
+      end = e;
+    }
+  }
+  console.Stop();
+  if (!end.report.empty()) std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
+  return end.code;
+}
+
+}  // namespace common

@@ -1,0 +1,76 @@
+// The DOS services the programs use: files, directories, drives, free space
+// and the date. Paths are DOS paths in code page 437 ("C:\PBOOK\ZOV.EXE",
+// "ZOV.EXE", "\PBOOK", "D:X"), resolved against the current drive and the
+// current directory of each drive as DOS does.
+//
+// Every call reports its outcome as an ErrorCode (dos_error.h); nothing throws
+// and nothing aborts. A failed call leaves its out-parameters unchanged unless
+// its comment says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+#include "dos/dos_stamp.h"
+
+namespace dos {
+
+using Handle = int;
+
+enum class Access : uint8_t { ReadOnly = 0, WriteOnly = 1, ReadWrite = 2 };
+enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
+
+// Drives are numbered as DOS numbers them for the drive-number calls:
+// 0 the current drive, 1 A:, 2 B:, ... 26 Z:. CurrentDrive and SelectDrive use
+// 0 for A: instead, as the DOS calls 19h and 0Eh do.
+class Dos {
+ public:
+  virtual ~Dos() = default;
+
+  // Files -----------------------------------------------------------------
+  // Opens an existing file. ReadWrite on a read-only file gives kAccessDenied.
+  virtual ErrorCode Open(std::string_view path, Access access, Handle& handle) = 0;
+  // Creates a file, or cuts an existing one to length 0, open for read and write.
+  virtual ErrorCode Create(std::string_view path, Handle& handle) = 0;
+  // Reads up to count bytes; got < count at the end of the file is no error.
+  virtual ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) = 0;
+  // Writes count bytes; written < count (a full disk) is no error here, the
+  // caller decides. A failing write may have written some bytes; written says how many.
+  virtual ErrorCode Write(Handle handle, const void* buffer, uint32_t count,
+                          uint32_t& written) = 0;
+  // Moves the file pointer; position receives the new offset from the start.
+  virtual ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) = 0;
+  // Flushes the file's data to stable storage (DOS commit file).
+  virtual ErrorCode Commit(Handle handle) = 0;
+  virtual ErrorCode Close(Handle handle) = 0;
+  // The file's packed date and time (dos_stamp.h), local time.
+  virtual ErrorCode GetStamp(Handle handle, uint32_t& stamp) = 0;
+  virtual ErrorCode SetStamp(Handle handle, uint32_t stamp) = 0;
+  virtual ErrorCode Delete(std::string_view path) = 0;
+  // Host extension: whether the file may be run as a program on this host.
+  virtual ErrorCode GetExecutable(Handle handle, bool& executable) = 0;
+  virtual ErrorCode SetExecutable(Handle handle, bool executable) = 0;
+
+  // Drives and directories --------------------------------------------------
+  // 0 is A:, 2 is C:, 25 is Z:.
+  virtual uint8_t CurrentDrive() = 0;
+  // Fails with kInvalidDrive for a letter that is not mounted; nothing changes then.
+  virtual ErrorCode SelectDrive(uint8_t drive) = 0;
+  // The current directory of a drive (0 current, 1 A:, ...) in the full form
+  // "C:\PBOOK", with a trailing backslash only for a root ("C:\").
+  virtual ErrorCode CurrentDir(uint8_t drive, std::string& path) = 0;
+  // Changes the current directory of the path's drive; a path that begins with
+  // a drive letter and a colon also selects that drive.
+  virtual ErrorCode ChangeDir(std::string_view path) = 0;
+  virtual ErrorCode MakeDir(std::string_view path) = 0;
+  // Free bytes of a drive (0 current, 1 A:, ...), clamped to 2147483647;
+  // -1 for a drive that does not exist or whose free space cannot be read.
+  virtual int32_t FreeBytes(uint8_t drive) = 0;
+
+  // System ----------------------------------------------------------------
+  virtual DosDate Today() = 0;
+};
+
+}  // namespace dos

@@ -1,0 +1,43 @@
+// DOS packed file date and time, and the calendar date of the date service.
+//
+// Packed stamp, 32 bits: high word the date (bits 15-9 year - 1980, bits 8-5
+// month, bits 4-0 day), low word the time (bits 15-11 hour, bits 10-5 minute,
+// bits 4-0 seconds / 2).
+#pragma once
+
+#include <cstdint>
+
+namespace dos {
+
+struct DosDate {
+  uint16_t year = 1980;  // 1980 to 2107
+  uint8_t month = 1;     // 1 to 12
+  uint8_t day = 1;       // 1 to 31
+  uint8_t dayOfWeek = 0; // 0 Sunday to 6 Saturday
+};
+
+struct DosDateTime {
+  uint16_t year = 1980;
+  uint8_t month = 1, day = 1;
+  uint8_t hour = 0, minute = 0, second = 0;  // second is rounded down to even
+};
+
+constexpr uint32_t PackStamp(const DosDateTime& t) {
+  const uint32_t date = (static_cast<uint32_t>(t.year - 1980) << 9) | (t.month << 5) | t.day;
+  const uint32_t time = (t.hour << 11) | (t.minute << 5) | (t.second / 2);
+  return (date << 16) | time;
+}
+
+constexpr DosDateTime UnpackStamp(uint32_t stamp) {
+  DosDateTime t;
+  const uint32_t date = stamp >> 16, time = stamp & 0xFFFF;
+  t.year = static_cast<uint16_t>(1980 + (date >> 9));
+  t.month = static_cast<uint8_t>((date >> 5) & 0x0F);
+  t.day = static_cast<uint8_t>(date & 0x1F);
+  t.hour = static_cast<uint8_t>(time >> 11);
+  t.minute = static_cast<uint8_t>((time >> 5) & 0x3F);
+  t.second = static_cast<uint8_t>((time & 0x1F) * 2);
+  return t;
+}
+
+}  // namespace dos

@@ -1,0 +1,41 @@
+// Which host folder stands behind each drive letter.
+//
+// Setting: DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
+// unmounts it). Letters without a setting keep their defaults: Z: is the host
+// root "/", and C: is "dovrin-phone/drive_c" under the XDG data directory
+// ($XDG_DATA_HOME, else ~/.local/share), created the first time C: is used.
+// No other letter exists.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace dos {
+
+class DriveMap {
+ public:
+  using GetEnv = std::function<const char*(const char* name)>;
+
+  DriveMap() = default;
+  // Reads the settings through getenv (the process environment by default).
+  static DriveMap FromEnvironment(const GetEnv& getenv = nullptr);
+
+  // letter is 'A'..'Z' (either case). root is an absolute host folder.
+  void Mount(char letter, std::string root, bool createOnFirstUse = false);
+  void Unmount(char letter);
+  bool IsMounted(char letter) const;
+  // The host folder of a drive, made if it was mounted to be created on first
+  // use; nullopt when the letter is not mounted or its folder cannot be had.
+  std::optional<std::string> Root(char letter);
+
+ private:
+  struct Drive {
+    std::string root;
+    bool createOnFirstUse = false;
+  };
+  std::array<std::optional<Drive>, 26> drives_;
+};
+
+}  // namespace dos

@@ -1,0 +1,41 @@
+// What stands behind the screen layer: something that shows the video memory,
+// delivers keys, keeps time and beeps. TerminalConsole is the real terminal,
+// HeadlessConsole the scripted one of the tests.
+#pragma once
+
+#include "screen/key_press.h"
+#include "screen/video_memory.h"
+
+namespace screen {
+
+enum class CursorShape { Normal, Hidden };
+
+struct CursorState {
+  int col = 1, row = 1;  // screen positions
+  CursorShape shape = CursorShape::Normal;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Shows the video memory as it is now. The screen layer calls this before
+  // every wait (key read, key test, pause, beep), so a backend may send only
+  // what changed since the last call.
+  virtual void Present(const VideoMemory& video, const CursorState& cursor, bool blink) = 0;
+  // True when a key is waiting; never waits.
+  virtual bool KeyAvailable() = 0;
+  // Waits for the next key and takes it from the key buffer.
+  virtual KeyPress ReadKey() = 0;
+  // Waits for the next key and leaves it in the key buffer.
+  virtual void WaitForKey() = 0;
+  // Empties the key buffer.
+  virtual void FlushKeys() = 0;
+  // Waits ms milliseconds; keys pressed meanwhile stay in the key buffer.
+  virtual void Pause(int ms) = 0;
+  virtual void Beep(int hz, int ms) = 0;
+  // A black-and-white display: the programs then use the monochrome attributes.
+  virtual bool Monochrome() const = 0;
+};
+
+}  // namespace screen

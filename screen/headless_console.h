@@ -1,0 +1,71 @@
+// The console of the tests: keys come from a script, time is virtual (a pause
+// only advances the clock), beeps are recorded, and the screen as shown at
+// every key read, key wait and pause is kept in an event log.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "screen/console.h"
+
+namespace screen {
+
+class HeadlessConsole : public Console {
+ public:
+  enum class EventKind { KeyRead, KeyWait, Pause, Beep };
+  struct Event {
+    EventKind kind;
+    int ms = 0;          // pause or beep length
+    int hz = 0;          // beep pitch
+    uint64_t time = 0;   // virtual time when the event began, in ms
+    VideoMemory screen;  // as last presented
+    CursorState cursor;
+    bool blink = true;
+  };
+  // Thrown when the program waits for a key and the script has none left, so a
+  // test with too few keys fails instead of hanging.
+  struct OutOfKeys {};
+
+  explicit HeadlessConsole(bool monochrome = false);
+
+  // Each byte is one key with that character code (scan code 0).
+  void PushKeys(std::string_view chars);
+  void PushKey(KeyPress key);
+  // A key without a character: 0 and then the scan code.
+  void PushExtended(uint8_t scan);
+  void PushCtrlBreak();
+  size_t KeysLeft() const { return keys_.size(); }
+
+  const std::vector<Event>& Events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+  uint64_t Now() const { return now_; }
+  // The screen, cursor and blink state as last presented.
+  const VideoMemory& Shown() const { return shown_; }
+  const CursorState& ShownCursor() const { return cursor_; }
+  bool ShownBlink() const { return blink_; }
+  void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+
+  void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
+  bool KeyAvailable() override;
+  KeyPress ReadKey() override;
+  void WaitForKey() override;
+  void FlushKeys() override;
+  void Pause(int ms) override;
+  void Beep(int hz, int ms) override;
+  bool Monochrome() const override { return monochrome_; }
+
+ private:
+  void Record(EventKind kind, int ms = 0, int hz = 0);
+
+  bool monochrome_;
+  std::deque<KeyPress> keys_;
+  std::vector<Event> events_;
+  uint64_t now_ = 0;
+  VideoMemory shown_;
+  CursorState cursor_;
+  bool blink_ = true;
+};
+
+}  // namespace screen

@@ -1,0 +1,41 @@
+// One-line entry fields: a numeric one with limits and a string one with
+// horizontal scrolling. Both draw the prompt in the prompt attribute at the
+// given screen position, the field right after it in the field attribute, and
+// edit with Left, Right, Home, End, Backspace, Del, Ins (insert or overtype;
+// insert at the start), Ctrl-R (back to the starting text), Enter and Esc.
+// Ctrl-Break is an ordinary key while a field is edited. The cursor's shape
+// and position are put back afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "screen/color_set.h"
+#include "screen/screen.h"
+
+namespace screen {
+
+class LineEditor {
+ public:
+  // Takes a copy of the colours as they are now.
+  LineEditor(Screen& screen, const ColorSet& colors);
+
+  // The field is as wide as picture (each 'X' admits any character) and starts
+  // with value in decimal. Enter accepts only a decimal number within lo..hi:
+  // value becomes it and the result is true; any other text beeps (700 Hz,
+  // 100 ms) and editing goes on. Esc returns false with value unchanged.
+  bool ReadInteger(std::string_view prompt, int row, int col, std::string_view picture, long lo,
+                   long hi, long& value);
+
+  // A field width columns wide holding up to maxLength characters, starting
+  // with text. Enter stores the edited text and returns true; Esc returns false
+  // with text unchanged.
+  bool ReadString(std::string_view prompt, int row, int col, int maxLength, int width,
+                  std::string& text);
+
+ private:
+  Screen& screen_;
+  ColorSet colors_;
+};
+
+}  // namespace screen

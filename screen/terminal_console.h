@@ -1,0 +1,43 @@
+// The real terminal, through ncursesw: the 80 x 25 video memory shown with
+// its code-page-437 glyphs and PC colours in the terminal's alternate screen,
+// keys decoded into PC keys, beeps, pauses that keep typed keys queued. A
+// terminal smaller than 80 x 25 shows a notice until it is enlarged. The
+// terminal is given back in its normal state on every way out: Stop, the
+// destructor, SIGTERM, SIGHUP and SIGINT from outside.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "screen/console.h"
+
+namespace screen {
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Takes over the terminal (/dev/tty). False with a reason when there is none.
+  bool Start(std::string& error);
+  // Gives the terminal back; safe to call more than once.
+  void Stop();
+
+  void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
+  bool KeyAvailable() override;
+  KeyPress ReadKey() override;
+  void WaitForKey() override;
+  void FlushKeys() override;
+  void Pause(int ms) override;
+  void Beep(int hz, int ms) override;
+  bool Monochrome() const override;
+
+ private:
+  struct Impl;  // ncurses state, the last frame shown, the key queue
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace screen

@@ -1,0 +1,103 @@
+// Fixtures shared by the tests: temporary folders mounted as drives, ZOV.EXE
+// files with a settings block at a chosen offset, and reading the screen back.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dos/drive_map.h"
+#include "dos/host_dos.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder under the system's temporary directory, removed with everything
+// in it (read-only parts included) when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "dovrin-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline void WriteFile(const fs::path& path, const Bytes& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  WriteFile(path, Bytes(text.begin(), text.end()));
+}
+inline Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Drive letters mounted on temporary folders. Without letters, C: alone.
+class TempDrives {
+ public:
+  TempDrives() { Add('C'); }
+  // Mounts another letter on its own temporary folder.
+  void Add(char letter) {
+    dirs_.push_back(std::make_unique<TempDir>());
+    letters_.push_back(letter);
+    map_.Mount(letter, dirs_.back()->path().string());
+  }
+  fs::path Root(char letter = 'C') const {
+    for (size_t i = 0; i < letters_.size(); ++i)
+      if (letters_[i] == letter) return dirs_[i]->path();
+    std::abort();
+  }
+  const dos::DriveMap& Map() const { return map_; }
+  // A Dos whose current directory is the given host folder (a drive's root by default).
+  std::unique_ptr<dos::HostDos> MakeDos(const fs::path& hostCwd = {}) const {
+    return std::make_unique<dos::HostDos>(map_, (hostCwd.empty() ? Root('C') : hostCwd).string());
+  }
+
+ private:
+  std::vector<std::unique_ptr<TempDir>> dirs_;
+  std::vector<char> letters_;
+  dos::DriveMap map_;
+};
+
+// Bytes of a file of the given size filled with pseudo-random bytes that never
+// form the identifier 05 "PHONE", with block copied in at blockOffset.
+inline Bytes MakeExeBytes(size_t size, size_t blockOffset, const uint8_t* block, size_t blockSize,
+                          uint32_t seed = 1) {
+  Bytes bytes(size);
+  std::mt19937 rng(seed);
+  for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 0x60 + 0x60);  // never 0x05
+  for (size_t i = 0; i < blockSize && blockOffset + i < size; ++i) bytes[blockOffset + i] = block[i];
+  return bytes;
+}
+
+}  // namespace testing_support

@@ -1,1 +1,213 @@
-// Placeholder: being written.
+#include "common/exe_patcher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace common {
+
+namespace {
+
+// The index of the first occurrence of id in bytes[0, count), or -1.
+int32_t FindInWindow(const uint8_t* bytes, size_t count, const uint8_t* id, size_t idLength) {
+  if (idLength == 0 || count < idLength) return -1;
+  const uint8_t* const last = bytes + (count - idLength);
+  for (const uint8_t* p = bytes; p <= last; ++p) {
+    p = static_cast<const uint8_t*>(std::memchr(p, id[0], static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return -1;
+    if (std::memcmp(p, id, idLength) == 0) return static_cast<int32_t>(p - bytes);
+  }
+  return -1;
+}
+
+}  // namespace
+
+ExePatcher::ExePatcher(dos::Dos& dos) : dos_(dos) {}
+
+ExePatcher::~ExePatcher() {
+  if (open_) ExePatcher::Close();
+}
+
+bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize) {
+  mode_ = mode;
+  position_ = 0;
+  window_.reset();
+  status_ = 0;
+  bufferSize_ = windowSize;
+
+  const auto fail = [this](uint16_t code) {
+    window_.reset();
+    OpenFailureCode = code;
+    return false;
+  };
+  if (windowSize < kMinWindowSize) return fail(kNoMemory);
+  window_.reset(new (std::nothrow) uint8_t[windowSize]);
+  if (!window_) return fail(kNoMemory);
+  if (name.size() > kMaxFileNameLength) return fail(dos::kPathNotFound);
+
+  dos::Handle handle = -1;
+  if (const dos::ErrorCode error = dos_.Open(name, dos::Access::ReadWrite, handle)) {
+    return fail(error);
+  }
+  file_ = handle;
+  open_ = true;
+  if (dos_.GetStamp(file_, originalStamp_) != dos::kOk) originalStamp_ = 0;
+  return true;
+}
+
+bool ExePatcher::OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id,
+                             uint16_t idLength) {
+  if (!Open(name, mode, kFindWindowSize)) return false;
+  if (FindFromEnd(id, idLength, 0)) return true;
+
+  OpenFailureCode = status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset);
+  window_.reset();
+  // The file was only read: closing it leaves its stamp as it was, whatever the mode.
+  dos_.Close(file_);
+  file_ = -1;
+  open_ = false;
+  return false;
+}
+
+bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip) {
+  const auto fail = [this](dos::ErrorCode error) {
+    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+    return false;
+  };
+  if (!open_ || !window_) return fail(dos::kFileNotOpen);
+  // With an identifier as long as the window the windows could not move on.
+  if (idLength >= bufferSize_) {
+    position_ = 0;
+    return false;
+  }
+
+  int64_t size = 0;
+  if (const dos::ErrorCode error = dos_.Seek(file_, 0, dos::SeekFrom::End, size)) {
+    return fail(error);
+  }
+  const int64_t window = bufferSize_;
+  const int64_t step = window - idLength;
+  // Offsets are signed 32-bit: the search never starts beyond what they can address.
+  const int64_t end = std::min<int64_t>(size - tailSkip, std::numeric_limits<int32_t>::max());
+  uint8_t* const bytes = window_.get();
+
+  // Reads count bytes at offset into the window's start; got is how many arrived.
+  const auto readAt = [&](int64_t offset, uint32_t count, uint32_t& got) {
+    int64_t reached = 0;
+    if (const dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached)) {
+      return error;
+    }
+    got = 0;
+    return dos_.Read(file_, bytes, count, got);
+  };
+
+  int64_t p = std::max<int64_t>(end - window, 0);
+  position_ = static_cast<int32_t>(p);
+  uint32_t got = 0;
+  if (const dos::ErrorCode error = readAt(p, static_cast<uint32_t>(window), got)) {
+    return fail(error);
+  }
+  size_t filled = got;  // valid bytes at the window's start, contiguous from p
+  int32_t match = FindInWindow(bytes, filled, id, idLength);
+
+  while (match < 0 && p > 0) {
+    // The first bytes of this window end the next one; they wait at the window's
+    // end, where the read below cannot reach them.
+    const size_t kept = std::min<size_t>(idLength, filled);
+    std::memmove(bytes + step, bytes, kept);
+    const int64_t next = std::max<int64_t>(p - step, 0);
+    // At the start of the file only the bytes not yet searched are read.
+    if (const dos::ErrorCode error = readAt(next, static_cast<uint32_t>(p - next), got)) {
+      return fail(error);
+    }
+    if (got < step) std::memmove(bytes + got, bytes + step, kept);
+    filled = got + kept;
+    if (got > 0) match = FindInWindow(bytes, filled, id, idLength);
+    p = next;
+    position_ = static_cast<int32_t>(p);
+  }
+
+  if (match < 0) {
+    position_ = 0;
+    return false;
+  }
+  position_ = static_cast<int32_t>(p + match);
+  return true;
+}
+
+int32_t ExePatcher::FoundOffset() const {
+  return status_ != 0 ? 0 : position_;
+}
+
+void ExePatcher::Load(int32_t offset, uint8_t* destination, uint16_t count) {
+  status_ = 0;
+  if (!open_) {
+    status_ = kIoErrorOffset + dos::kFileNotOpen;
+    return;
+  }
+  int64_t reached = 0;
+  dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
+  if (error == dos::kOk) {
+    uint32_t got = 0;
+    error = dos_.Read(file_, destination, count, got);
+    if (error == dos::kOk && got < count) error = dos::kShortRead;
+  }
+  if (error != dos::kOk) status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+}
+
+void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
+  // An error still pending means the block in memory may not be the file's:
+  // writing it could corrupt the file.
+  if (status_ != 0) return;
+  if (!open_) {
+    status_ = kIoErrorOffset + dos::kFileNotOpen;
+    return;
+  }
+  int64_t reached = 0;
+  dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
+  if (error == dos::kOk) {
+    uint32_t written = 0;
+    error = dos_.Write(file_, source, count, written);
+    if (error == dos::kOk && written < count) error = dos::kShortWrite;
+  }
+  // Success is reported only once the bytes are on the disk.
+  if (error == dos::kOk) error = dos_.Commit(file_);
+  if (error != dos::kOk) status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+}
+
+uint16_t ExePatcher::TakeStatus() {
+  const uint16_t status = status_;
+  status_ = 0;
+  return status;
+}
+
+void ExePatcher::Close() {
+  window_.reset();
+  if (!open_) {
+    status_ = dos::kFileNotOpen;
+    return;
+  }
+  switch (mode_) {
+    case StampMode::KeepOriginal:
+      dos_.SetStamp(file_, originalStamp_);
+      break;
+    case StampMode::TodayOriginalTime: {
+      dos::DosDateTime stamp = dos::UnpackStamp(originalStamp_);
+      const dos::DosDate today = dos_.Today();
+      stamp.year = today.year;
+      stamp.month = today.month;
+      stamp.day = today.day;
+      originalStamp_ = dos::PackStamp(stamp);
+      dos_.SetStamp(file_, originalStamp_);
+      break;
+    }
+    case StampMode::LeaveToSystem:
+      break;
+  }
+  status_ = dos_.Close(file_);
+  file_ = -1;
+  open_ = false;
+}
+
+}  // namespace common

@@ -9,6 +9,7 @@ namespace dos {
 using ErrorCode = uint16_t;
 
 inline constexpr ErrorCode kOk = 0;
+inline constexpr ErrorCode kInvalidFunction = 1;
 inline constexpr ErrorCode kFileNotFound = 2;
 inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kTooManyOpenFiles = 4;

@@ -1,1 +1,93 @@
-// Placeholder: being written.
+#include "dos/drive_map.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace dos {
+namespace {
+
+std::optional<size_t> IndexOf(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return static_cast<size_t>(letter - 'A');
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// $XDG_DATA_HOME when it is an absolute path (the XDG rule), else ~/.local/share.
+std::optional<std::string> DataHome(const DriveMap::GetEnv& getenv) {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg);
+  const char* home = getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share";
+  return std::nullopt;
+}
+
+}  // namespace
+
+DriveMap DriveMap::FromEnvironment(const GetEnv& getenv) {
+  const GetEnv lookup = getenv ? getenv : [](const char* name) { return std::getenv(name); };
+  DriveMap map;
+  map.Mount('Z', "/");
+  if (const auto dataHome = DataHome(lookup)) {
+    map.Mount('C', *dataHome + "/dovrin-phone/drive_c", /*createOnFirstUse=*/true);
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("DOS_DRIVE_") + letter;
+    const char* value = lookup(name.c_str());
+    if (value == nullptr) continue;
+    if (value[0] == '\0') {
+      map.Unmount(letter);
+      continue;
+    }
+    // A relative folder is taken from the working directory, as a shell would.
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::absolute(value, error);
+    if (error) {
+      map.Unmount(letter);
+    } else {
+      map.Mount(letter, root.lexically_normal().string());
+    }
+  }
+  return map;
+}
+
+void DriveMap::Mount(char letter, std::string root, bool createOnFirstUse) {
+  if (const auto index = IndexOf(letter))
+    drives_[*index] = Drive{std::move(root), createOnFirstUse};
+}
+
+void DriveMap::Unmount(char letter) {
+  if (const auto index = IndexOf(letter)) drives_[*index].reset();
+}
+
+bool DriveMap::IsMounted(char letter) const {
+  const auto index = IndexOf(letter);
+  return index && drives_[*index].has_value();
+}
+
+std::optional<std::string> DriveMap::MountPoint(char letter) const {
+  const auto index = IndexOf(letter);
+  if (!index || !drives_[*index]) return std::nullopt;
+  return drives_[*index]->root;
+}
+
+std::optional<std::string> DriveMap::Root(char letter) {
+  const auto index = IndexOf(letter);
+  if (!index || !drives_[*index]) return std::nullopt;
+  const Drive& drive = *drives_[*index];
+  if (drive.createOnFirstUse && !IsFolder(drive.root)) {
+    std::error_code error;
+    std::filesystem::create_directories(drive.root, error);
+  }
+  if (!IsFolder(drive.root)) return std::nullopt;
+  return drive.root;
+}
+
+}  // namespace dos

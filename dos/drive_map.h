@@ -29,6 +29,8 @@ class DriveMap {
   // The host folder of a drive, made if it was mounted to be created on first
   // use; nullopt when the letter is not mounted or its folder cannot be had.
   std::optional<std::string> Root(char letter);
+  // The host folder a drive is mounted on, whether or not it exists yet.
+  std::optional<std::string> MountPoint(char letter) const;
 
  private:
   struct Drive {

@@ -1,1 +1,457 @@
-// Placeholder: being written.
+#include "dos/host_dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "dos/code_page_437.h"
+#include "dos/dos_path.h"
+#include "dos/host_error.h"
+
+namespace dos {
+namespace {
+
+constexpr Handle kFirstHandle = 5;  // 0..4 are DOS's standard devices
+constexpr size_t kHostNameMax = 255;
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The read-only attribute of DOS is a file or folder without any write
+// permission. Checked here as well as by the host, because the host lets the
+// superuser write anyway.
+bool IsReadOnly(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The host name in folder that stands for a DOS name: the name itself when it
+// is there, else the smallest host name equal to it but for case; hostName is
+// left empty when there is neither. Fails when the folder cannot be listed.
+ErrorCode FindHostName(const std::string& folder, const std::string& dosName, HostOp op,
+                       std::string& hostName) {
+  const std::string exact = Cp437ToUtf8(dosName);
+  struct stat info;
+  if (lstat(Join(folder, exact).c_str(), &info) == 0) {
+    hostName = exact;
+    return kOk;
+  }
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return HostErrorToDos(errno, op);
+  const std::string wanted = DosUpperCase(dosName);
+  hostName.clear();
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (DosUpperCase(Utf8ToCp437(name)) != wanted) continue;
+    if (hostName.empty() || name < hostName) hostName = name;
+  }
+  closedir(listing);
+  return kOk;
+}
+
+// A host path in its canonical form where it exists, else as written.
+std::string Canonical(const std::string& path) {
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string result(real);
+    free(real);
+    return result;
+  }
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
+// Whether path is folder or lies below it; both canonical.
+bool LiesIn(const std::string& path, const std::string& folder) {
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
+DosDateTime ClampedDateTime(const std::tm& local) {
+  DosDateTime t;
+  if (local.tm_year + 1900 < 1980) return t;
+  if (local.tm_year + 1900 > 2107) return {2107, 12, 31, 23, 59, 58};
+  t.year = static_cast<uint16_t>(local.tm_year + 1900);
+  t.month = static_cast<uint8_t>(local.tm_mon + 1);
+  t.day = static_cast<uint8_t>(local.tm_mday);
+  t.hour = static_cast<uint8_t>(local.tm_hour);
+  t.minute = static_cast<uint8_t>(local.tm_min);
+  t.second = static_cast<uint8_t>(std::min(local.tm_sec, 59) / 2 * 2);
+  return t;
+}
+
+timespec StampToTime(uint32_t stamp) {
+  const DosDateTime t = UnpackStamp(stamp);
+  std::tm local{};
+  local.tm_year = t.year - 1900;
+  local.tm_mon = t.month - 1;
+  local.tm_mday = t.day;
+  local.tm_hour = t.hour;
+  local.tm_min = t.minute;
+  local.tm_sec = t.second;
+  local.tm_isdst = -1;  // the host knows whether summer time applied then
+  return timespec{mktime(&local), 0};
+}
+
+ErrorCode ApplyStamp(int descriptor, uint32_t stamp) {
+  const timespec times[2] = {{0, UTIME_OMIT}, StampToTime(stamp)};
+  return futimens(descriptor, times) == 0 ? kOk : HostErrorToDos(errno, HostOp::Stamp);
+}
+
+}  // namespace
+
+HostDos::HostDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
+  currentDirs_.fill("\\");
+  if (hostCwd.empty()) {
+    if (char* cwd = getcwd(nullptr, 0)) {
+      hostCwd = cwd;
+      free(cwd);
+    }
+  }
+  const std::string cwd = Canonical(hostCwd);
+
+  std::optional<uint8_t> best;
+  std::string bestRoot;
+  for (uint8_t drive = 0; drive < 26; ++drive) {
+    const auto mountPoint = drives_.MountPoint(static_cast<char>('A' + drive));
+    if (!mountPoint) continue;
+    const std::string root = Canonical(*mountPoint);
+    if (LiesIn(cwd, root) && (!best || root.size() > bestRoot.size())) {
+      best = drive;
+      bestRoot = root;
+    }
+  }
+  if (best) {
+    currentDrive_ = *best;
+    std::string dir;
+    for (const auto& name : std::filesystem::path(cwd.substr(bestRoot.size())).relative_path()) {
+      dir += "\\" + Utf8ToCp437(name.string());
+    }
+    if (!dir.empty()) currentDirs_[*best] = dir;
+    return;
+  }
+  for (uint8_t drive : {uint8_t{25}, uint8_t{0}}) {
+    for (uint8_t d = drive; d < 26; ++d) {
+      if (drives_.IsMounted(static_cast<char>('A' + d))) {
+        currentDrive_ = d;
+        return;
+      }
+    }
+  }
+}
+
+HostDos::~HostDos() {
+  for (const auto& [handle, file] : files_) close(file.descriptor);
+}
+
+std::optional<uint8_t> HostDos::DriveIndex(uint8_t drive) const {
+  if (drive == 0) return currentDrive_;
+  if (drive > 26) return std::nullopt;
+  return static_cast<uint8_t>(drive - 1);
+}
+
+Handle HostDos::Adopt(int descriptor) {
+  // The lowest free handle, as DOS gives them.
+  Handle handle = kFirstHandle;
+  while (files_.count(handle) != 0) ++handle;
+  files_[handle] = OpenFile{descriptor, std::nullopt};
+  return handle;
+}
+
+HostDos::OpenFile* HostDos::Find(Handle handle) {
+  const auto it = files_.find(handle);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolved) {
+  DosPath parsed;
+  const ErrorCode error = ParseDosPath(
+      dosPath, currentDrive_, [this](uint8_t drive) { return currentDirs_[drive]; }, parsed);
+  if (error != kOk) return error;
+  const auto root = drives_.Root(static_cast<char>('A' + parsed.drive));
+  if (!root) return kPathNotFound;
+
+  // Names come from DOS and hold no separators, and ".." was applied above,
+  // so every step stays inside the drive's folder.
+  Resolved result;
+  result.drive = parsed.drive;
+  result.hostPath = *root;
+  result.hostFolder = *root;
+  result.exists = true;
+  for (size_t i = 0; i < parsed.names.size(); ++i) {
+    const std::string& name = parsed.names[i];
+    if (Cp437ToUtf8(name).size() > kHostNameMax) return kPathNotFound;
+    const bool last = i + 1 == parsed.names.size();
+    result.hostFolder = result.hostPath;
+    std::string hostName;
+    if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName); error != kOk) {
+      return error;
+    }
+    if (hostName.empty()) {
+      if (!last) return kPathNotFound;
+      result.hostPath = Join(result.hostPath, Cp437ToUtf8(name));
+      result.exists = false;
+      break;
+    }
+    result.hostPath = Join(result.hostPath, hostName);
+    if (!last && !IsFolder(result.hostPath)) return kPathNotFound;
+  }
+  result.names = std::move(parsed.names);
+  resolved = std::move(result);
+  return kOk;
+}
+
+ErrorCode HostDos::HostPath(std::string_view dosPath, std::string& hostPath) {
+  Resolved resolved;
+  const ErrorCode error = Resolve(dosPath, HostOp::Open, resolved);
+  if (error == kOk) hostPath = resolved.hostPath;
+  return error;
+}
+
+// Files -----------------------------------------------------------------------
+
+ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
+  if (!resolved.exists) return kFileNotFound;
+  struct stat info;
+  if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Open);
+  if (!S_ISREG(info.st_mode)) return kAccessDenied;
+  if (access != Access::ReadOnly && IsReadOnly(info)) return kAccessDenied;
+
+  int flags = access == Access::ReadOnly    ? O_RDONLY
+              : access == Access::WriteOnly ? O_WRONLY
+                                            : O_RDWR;
+  // Non-blocking only while opening, so a FIFO put in the file's place cannot hang us.
+  const int descriptor = open(resolved.hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(descriptor, F_SETFL, flags) != 0) {
+    close(descriptor);
+    return kAccessDenied;
+  }
+  handle = Adopt(descriptor);
+  return kOk;
+}
+
+ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
+  struct stat info;
+  if (resolved.exists) {
+    if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
+  } else {
+    if (stat(resolved.hostFolder.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
+    if (IsReadOnly(info)) return kAccessDenied;
+  }
+  const int descriptor =
+      open(resolved.hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Create);
+  handle = Adopt(descriptor);
+  return kOk;
+}
+
+ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t total = 0;
+  while (total < count) {
+    const ssize_t n = read(file->descriptor, bytes + total, count - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return HostErrorToDos(errno, HostOp::Read);
+    if (n == 0) break;
+    total += static_cast<uint32_t>(n);
+  }
+  got = total;
+  return kOk;
+}
+
+ErrorCode HostDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint32_t total = 0;
+  ErrorCode error = kOk;
+  while (total < count) {
+    const ssize_t n = write(file->descriptor, bytes + total, count - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = HostErrorToDos(errno, HostOp::Write);
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<uint32_t>(n);
+  }
+  written = total;
+  return error;
+}
+
+ErrorCode HostDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const int whence = from == SeekFrom::Start     ? SEEK_SET
+                     : from == SeekFrom::Current ? SEEK_CUR
+                                                 : SEEK_END;
+  const off_t result = lseek(file->descriptor, static_cast<off_t>(offset), whence);
+  if (result < 0) return HostErrorToDos(errno, HostOp::Seek);
+  position = result;
+  return kOk;
+}
+
+ErrorCode HostDos::Commit(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  return fsync(file->descriptor) == 0 ? kOk : HostErrorToDos(errno, HostOp::Commit);
+}
+
+ErrorCode HostDos::Close(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const OpenFile closing = *file;
+  files_.erase(handle);
+  // DOS keeps a date and time that was set even when the file was written
+  // after it; the host moved it with the write, so it is given again.
+  if (closing.stamp) ApplyStamp(closing.descriptor, *closing.stamp);
+  // The descriptor is gone even when close reports EINTR.
+  if (close(closing.descriptor) != 0 && errno != EINTR) return HostErrorToDos(errno, HostOp::Close);
+  return kOk;
+}
+
+ErrorCode HostDos::GetStamp(Handle handle, uint32_t& stamp) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Stamp);
+  std::tm local{};
+  if (localtime_r(&info.st_mtime, &local) == nullptr)
+    return HostErrorToDos(EOVERFLOW, HostOp::Stamp);
+  stamp = PackStamp(ClampedDateTime(local));
+  return kOk;
+}
+
+ErrorCode HostDos::SetStamp(Handle handle, uint32_t stamp) {
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  if (const ErrorCode error = ApplyStamp(file->descriptor, stamp); error != kOk) return error;
+  file->stamp = stamp;
+  return kOk;
+}
+
+ErrorCode HostDos::Delete(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  if (!resolved.exists) return kFileNotFound;
+  struct stat info, folder;
+  if (lstat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Delete);
+  if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return kAccessDenied;
+  if (stat(resolved.hostFolder.c_str(), &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
+  if (IsReadOnly(folder)) return kAccessDenied;
+  return unlink(resolved.hostPath.c_str()) == 0 ? kOk : HostErrorToDos(errno, HostOp::Delete);
+}
+
+ErrorCode HostDos::GetExecutable(Handle handle, bool& executable) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+  executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  return kOk;
+}
+
+ErrorCode HostDos::SetExecutable(Handle handle, bool executable) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+  mode_t mode = info.st_mode & 07777;
+  // Whoever may read the file may run it, as chmod +x does under the usual umask.
+  mode = executable ? mode | ((mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2) | S_IXUSR
+                    : mode & ~static_cast<mode_t>(S_IXUSR | S_IXGRP | S_IXOTH);
+  return fchmod(file->descriptor, mode) == 0 ? kOk : HostErrorToDos(errno, HostOp::Attributes);
+}
+
+// Drives and directories --------------------------------------------------------
+
+uint8_t HostDos::CurrentDrive() {
+  return currentDrive_;
+}
+
+ErrorCode HostDos::SelectDrive(uint8_t drive) {
+  if (drive >= 26 || !drives_.Root(static_cast<char>('A' + drive))) return kInvalidDrive;
+  currentDrive_ = drive;
+  return kOk;
+}
+
+ErrorCode HostDos::CurrentDir(uint8_t drive, std::string& path) {
+  const auto index = DriveIndex(drive);
+  if (!index || !drives_.Root(static_cast<char>('A' + *index))) return kInvalidDrive;
+  path = std::string(1, static_cast<char>('A' + *index)) + ":" + DosUpperCase(currentDirs_[*index]);
+  return kOk;
+}
+
+ErrorCode HostDos::ChangeDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
+    return error;
+  if (!resolved.exists || !IsFolder(resolved.hostPath)) return kPathNotFound;
+  std::string dir;
+  for (const std::string& name : resolved.names) dir += "\\" + name;
+  currentDirs_[resolved.drive] = dir.empty() ? "\\" : dir;
+  if (path.size() >= 2 && path[1] == ':') currentDrive_ = resolved.drive;
+  return kOk;
+}
+
+ErrorCode HostDos::MakeDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
+  if (resolved.exists) return kAccessDenied;
+  struct stat folder;
+  if (stat(resolved.hostFolder.c_str(), &folder) != 0)
+    return HostErrorToDos(errno, HostOp::MakeDir);
+  if (IsReadOnly(folder)) return kAccessDenied;
+  return mkdir(resolved.hostPath.c_str(), 0777) == 0 ? kOk : HostErrorToDos(errno, HostOp::MakeDir);
+}
+
+int32_t HostDos::FreeBytes(uint8_t drive) {
+  const auto index = DriveIndex(drive);
+  if (!index) return -1;
+  const auto root = drives_.Root(static_cast<char>('A' + *index));
+  struct statvfs info;
+  if (!root || statvfs(root->c_str(), &info) != 0) return -1;
+  constexpr uint64_t kMax = INT32_MAX;
+  const uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  if (unit != 0 && info.f_bavail > kMax / unit) return INT32_MAX;
+  return static_cast<int32_t>(info.f_bavail * unit);
+}
+
+// System ------------------------------------------------------------------------
+
+DosDate HostDos::Today() {
+  const time_t now = time(nullptr);
+  std::tm local{};
+  DosDate date;
+  if (localtime_r(&now, &local) == nullptr) return date;
+  const DosDateTime t = ClampedDateTime(local);
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.dayOfWeek = static_cast<uint8_t>(local.tm_wday);
+  return date;
+}
+
+}  // namespace dos

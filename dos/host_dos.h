@@ -3,14 +3,37 @@
 // first), and host errors become DOS error codes in one table.
 //
 // The current drive and each drive's current directory live in this object;
-// the process's own working directory is never changed.
+// the process's own working directory is never changed. Host descriptors are
+// opened close-on-exec and owned here; the destructor closes any still open.
+//
+// What the host gives DOS meaning for:
+// - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that
+//   DOS refuses gives kPathNotFound, a device name kAccessDenied, a drive
+//   that is not mounted kPathNotFound, a name too long for the host
+//   kPathNotFound. A path never leads out of its drive's folder.
+// - A file or folder without any write permission is read-only, as with the
+//   DOS attribute, even to the superuser: opening it for writing, creating
+//   over it, deleting it, and creating or deleting in such a folder give
+//   kAccessDenied. Opening a folder or anything but a plain file does too.
+// - A full disk shortens a write without an error: written tells how far it
+//   got, as DOS's write reports. Writing through a handle opened ReadOnly
+//   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
+// - A date and time given by SetStamp holds even when the file is written
+//   before it is closed. Stamps before 1980 read as 1980-01-01 00:00:00,
+//   stamps after 2107 as 2107-12-31 23:59:58.
+// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a
+//   missing folder or to a file gives kPathNotFound and changes nothing.
 #pragma once
 
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dos/dos.h"
 #include "dos/drive_map.h"
+#include "dos/host_error.h"
 
 namespace dos {
 
@@ -49,11 +72,32 @@ class HostDos : public Dos {
   ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
 
  private:
+  // A DOS path found on the host: the drive it is on, its names from the
+  // drive's root, and the host path; exists is false when the final name is
+  // not there (hostPath then ends in that name as given, inside its folder).
+  struct Resolved {
+    uint8_t drive = 0;
+    std::vector<std::string> names;
+    std::string hostPath;
+    std::string hostFolder;  // the folder holding the final name
+    bool exists = false;
+  };
+  struct OpenFile {
+    int descriptor = -1;
+    std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+  };
+
+  // op names the call, for the code of a folder that cannot be listed.
+  ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
+  Handle Adopt(int descriptor);
+  OpenFile* Find(Handle handle);
+  // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
+  std::optional<uint8_t> DriveIndex(uint8_t drive) const;
+
   DriveMap drives_;
   uint8_t currentDrive_ = 25;
-  std::map<uint8_t, std::string> currentDirs_;  // drive 0..25 -> "\PBOOK" form
-  std::map<Handle, int> files_;                 // DOS handle -> host descriptor
-  Handle nextHandle_ = 5;                       // 0..4 are the standard devices on DOS
+  std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
+  std::map<Handle, OpenFile> files_;         // DOS handle -> host descriptor
 };
 
 }  // namespace dos

@@ -20,8 +20,8 @@ class FileViewer {
  public:
   static constexpr uint16_t kCommandQuit = 4;
   static constexpr uint16_t kCommandError = 5;
-  static constexpr uint16_t kErrorNoFile = 2;   // missing or cannot be opened
-  static constexpr uint16_t kErrorEmpty = 30;   // opened, but holds nothing
+  static constexpr uint16_t kErrorNoFile = 2;  // missing or cannot be opened
+  static constexpr uint16_t kErrorEmpty = 30;  // opened, but holds nothing
   static constexpr uint32_t kPageSize = 4096;
 
   FileViewer(Screen& screen, dos::Dos& dos);
@@ -49,14 +49,25 @@ class FileViewer {
   void Erase();
 
  private:
-  // The implementer's: file, pages, view position, window.
+  struct State;
+  void CloseFile();
+  // The page holding that page number, from the cache or read into it.
+  dos::ErrorCode LoadPage(uint32_t number, const std::vector<uint8_t>*& page);
+  // Scans the file once for its line starts and its widest line.
+  dos::ErrorCode IndexLines();
+  // A line as shown: line ends dropped, tabs expanded.
+  dos::ErrorCode LineText(size_t line, std::string& text);
+  size_t LastTop() const;  // the first line shown when the view is at the end
+  dos::ErrorCode DrawPage();
+  void DrawScrollBar();
+
   Screen& screen_;
   dos::Dos& dos_;
   Window window_;
   uint16_t lastCommand_ = 0;
   uint16_t error_ = 0;
-  struct State;
-  std::unique_ptr<State> state_;
+  ColorPair scrollBarAttr_, sliderAttr_;
+  std::unique_ptr<State> state_;  // file, pages, line index, view position
 };
 
 }  // namespace screen

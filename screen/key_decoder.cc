@@ -1,1 +1,318 @@
-// Placeholder: being written.
+#include "screen/key_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "dos/code_page_437.h"
+
+namespace screen {
+namespace {
+
+constexpr char kEscChar = '\x1B';
+
+// A key without a character, with the PC scan codes it gives alone and with
+// Shift, Ctrl or Alt held.
+struct NamedKey {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr NamedKey kUp{scan::kUp, scan::kUp, 0x8D, 0x98};
+constexpr NamedKey kDown{scan::kDown, scan::kDown, 0x91, 0xA0};
+constexpr NamedKey kRight{scan::kRight, scan::kRight, 0x74, 0x9D};
+constexpr NamedKey kLeft{scan::kLeft, scan::kLeft, 0x73, 0x9B};
+constexpr NamedKey kHome{scan::kHome, scan::kHome, 0x77, 0x97};
+constexpr NamedKey kEnd{scan::kEnd, scan::kEnd, 0x75, 0x9F};
+constexpr NamedKey kPgUp{scan::kPgUp, scan::kPgUp, 0x84, 0x99};
+constexpr NamedKey kPgDn{scan::kPgDn, scan::kPgDn, 0x76, 0xA1};
+constexpr NamedKey kIns{scan::kIns, scan::kIns, 0x92, 0xA2};
+constexpr NamedKey kDel{scan::kDel, scan::kDel, 0x93, 0xA3};
+constexpr NamedKey kBackTab{0x0F, 0x0F, 0x0F, 0x0F};
+
+// F1-F10 run in steps of one in every column; F11 and F12 lie elsewhere.
+constexpr NamedKey FunctionKey(int n) {
+  if (n == 11) return {scan::kF11, 0x87, 0x89, 0x8B};
+  if (n == 12) return {scan::kF12, 0x88, 0x8A, 0x8C};
+  const auto i = static_cast<uint8_t>(n - 1);
+  return {static_cast<uint8_t>(scan::kF1 + i), static_cast<uint8_t>(0x54 + i),
+          static_cast<uint8_t>(0x5E + i), static_cast<uint8_t>(0x68 + i)};
+}
+
+// The xterm modifier parameter is 1 plus a bit mask: 1 Shift, 2 Alt, 4 Ctrl
+// (8 Meta, taken as Alt). The PC lets Alt win over Ctrl, and Ctrl over Shift.
+KeyPress WithModifiers(const NamedKey& key, int modifier, bool alt) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  if (alt || (bits & 0x0A) != 0) return {0, key.alt};
+  if ((bits & 0x04) != 0) return {0, key.ctrl};
+  if ((bits & 0x01) != 0) return {0, key.shift};
+  return {0, key.plain};
+}
+
+// PC scan codes of the letter keys a to z.
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// Alt with a letter, a digit, '-' or '='; nothing for other keys, which the
+// PC's BIOS does not deliver with Alt.
+std::optional<KeyPress> AltKey(char c) {
+  if (c >= 'a' && c <= 'z') return KeyPress{0, kLetterScan[c - 'a']};
+  if (c >= 'A' && c <= 'Z') return KeyPress{0, kLetterScan[c - 'A']};
+  if (c >= '1' && c <= '9') return KeyPress{0, static_cast<uint8_t>(0x78 + (c - '1'))};
+  if (c == '0') return KeyPress{0, 0x81};
+  if (c == '-') return KeyPress{0, 0x82};
+  if (c == '=') return KeyPress{0, 0x83};
+  return std::nullopt;
+}
+
+// A key of one byte below 0x80.
+KeyPress AsciiKey(uint8_t b) {
+  switch (b) {
+    case 0x03:
+      return KeyPress{0, 0, true};
+    case 0x7F:
+    case 0x08:
+      return KeyPress{kBackspace, 0};
+    case 0x0A:
+    case 0x0D:
+      return KeyPress{kEnter, 0};
+    case 0x00:
+      return KeyPress{0, 0x03};  // Ctrl-@, the PC's Ctrl-2
+    default:
+      return KeyPress{b, 0};
+  }
+}
+
+// The numbers of "1;5" (missing ones as 0); false for a private form ("?1;2").
+bool ParseParams(std::string_view text, std::vector<int>& params) {
+  params.assign(1, 0);
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (params.back() < 10000) params.back() = params.back() * 10 + (c - '0');
+    } else if (c == ';') {
+      params.push_back(0);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The key of "ESC [ <number> ~" (and rxvt's '$', '^' and '@' endings).
+std::optional<NamedKey> TildeKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(number - 11);
+    case 23:
+    case 24:
+      return FunctionKey(number - 12);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The key of a final letter shared by the "ESC [" and "ESC O" forms.
+std::optional<NamedKey> LetterKey(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keypad in application mode: "ESC O p" is 0, "ESC O M" Enter.
+std::optional<KeyPress> KeypadKey(char final) {
+  if (final >= 'p' && final <= 'y') return KeyPress{static_cast<uint8_t>('0' + (final - 'p')), 0};
+  switch (final) {
+    case 'M':
+      return KeyPress{kEnter, 0};
+    case 'j':
+      return KeyPress{'*', 0};
+    case 'k':
+      return KeyPress{'+', 0};
+    case 'l':
+      return KeyPress{',', 0};
+    case 'm':
+      return KeyPress{'-', 0};
+    case 'n':
+      return KeyPress{'.', 0};
+    case 'o':
+      return KeyPress{'/', 0};
+    case 'X':
+      return KeyPress{'=', 0};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Longer control sequences are not keys; they are dropped rather than waited for.
+constexpr size_t kMaxSequence = 32;
+
+// A sequence introduced by "ESC [" or "ESC O" at the front of input; alt is
+// set when an extra Esc came first.
+DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
+  const bool csi = input[1] == '[';
+  size_t i = 2;
+  if (csi && i < input.size() && input[i] == '[') {
+    // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E".
+    if (input.size() < 4) return {std::nullopt, endOfInput ? input.size() : 0};
+    const char c = input[3];
+    if (c >= 'A' && c <= 'E') return {WithModifiers(FunctionKey(c - 'A' + 1), 1, alt), 4};
+    return {std::nullopt, 4};
+  }
+  auto skip = [&](uint8_t low, uint8_t high) {
+    while (i < input.size() && static_cast<uint8_t>(input[i]) >= low &&
+           static_cast<uint8_t>(input[i]) <= high) {
+      ++i;
+    }
+  };
+  skip(0x30, 0x3F);  // parameters
+  // rxvt ends Shift+key with '$', which would otherwise start the intermediates.
+  if (!(csi && i < input.size() && input[i] == '$')) skip(0x20, 0x2F);
+  if (i >= kMaxSequence) return {std::nullopt, i};
+  if (i == input.size()) {
+    if (!endOfInput) return {std::nullopt, 0};
+    // A lone "ESC O" that nothing followed was Alt+O.
+    if (!csi && i == 2) return {AltKey('O'), 2};
+    return {std::nullopt, i};
+  }
+  const char final = input[i];
+  const bool isFinal =
+      (static_cast<uint8_t>(final) >= 0x40 && static_cast<uint8_t>(final) <= 0x7E) ||
+      (csi && final == '$');
+  if (!isFinal) {
+    // Not a sequence after all: drop its start, the byte that broke it is a key.
+    return {std::nullopt, i};
+  }
+  const size_t consumed = i + 1;
+  std::vector<int> params;
+  if (!ParseParams(input.substr(2, i - 2), params)) return {std::nullopt, consumed};
+  // "ESC [ 1 ; 5 A" carries the modifier second; the older "ESC O 5 P" first.
+  const int modifier = params.size() > 1 ? params[1] : (csi ? 1 : params[0]);
+
+  std::optional<NamedKey> key;
+  if (csi && (final == '~' || final == '$' || final == '^' || final == '@')) {
+    key = TildeKey(params[0]);
+    if (key && final != '~') {
+      const int rxvtModifier = final == '$' ? 2 : final == '^' ? 5 : 6;
+      return {WithModifiers(*key, rxvtModifier, alt), consumed};
+    }
+  } else if (csi && final == 'Z') {
+    key = kBackTab;
+  } else {
+    key = LetterKey(final);
+    if (!key && !csi) return {KeypadKey(final), consumed};
+  }
+  if (!key) return {std::nullopt, consumed};
+  return {WithModifiers(*key, modifier, alt), consumed};
+}
+
+// A character of two to four UTF-8 bytes at the front of input.
+DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
+  const auto lead = static_cast<uint8_t>(input[0]);
+  size_t length = 0;
+  char32_t glyph = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    glyph = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    glyph = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    glyph = lead & 0x07;
+  } else {
+    return {std::nullopt, 1};
+  }
+  size_t i = 1;
+  for (; i < length && i < input.size(); ++i) {
+    const auto b = static_cast<uint8_t>(input[i]);
+    if ((b & 0xC0) != 0x80) return {std::nullopt, i};
+    glyph = (glyph << 6) | (b & 0x3F);
+  }
+  if (i < length) return {std::nullopt, endOfInput ? i : 0};
+  const bool overlong = (length == 3 && glyph < 0x800) || (length == 4 && glyph < 0x10000);
+  if (overlong || glyph > 0x10FFFF || (glyph >= 0xD800 && glyph <= 0xDFFF)) {
+    return {std::nullopt, length};
+  }
+  // Glyphs of the control range (a typed smiling face) would arrive as control
+  // codes, so only the codes from 0x80 up are taken.
+  const std::optional<uint8_t> code = dos::UnicodeToCp437(glyph);
+  if (!code || *code < 0x80) return {std::nullopt, length};
+  return {KeyPress{*code, 0}, length};
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view input, bool endOfInput) {
+  if (input.empty()) return {};
+  const auto first = static_cast<uint8_t>(input[0]);
+  if (first >= 0x80) return DecodeUtf8(input, endOfInput);
+  if (first != 0x1B) return {AsciiKey(first), 1};
+
+  if (input.size() == 1) {
+    if (!endOfInput) return {};
+    return {KeyPress{kEsc, 0}, 1};
+  }
+  const char second = input[1];
+  if (second == '[' || second == 'O') return DecodeSequence(input, endOfInput, false);
+  if (second == kEscChar) {
+    // "ESC ESC [ A" is Alt with a cursor key; two Esc presses otherwise.
+    if (input.size() == 2 && !endOfInput) return {};
+    if (input.size() > 2 && (input[2] == '[' || input[2] == 'O')) {
+      DecodedKey inner = DecodeSequence(input.substr(1), endOfInput, true);
+      if (inner.consumed > 0) ++inner.consumed;
+      return inner;
+    }
+    return {KeyPress{kEsc, 0}, 1};
+  }
+  const auto b = static_cast<uint8_t>(second);
+  // Esc followed by a control key or a non-ASCII byte: two separate keys.
+  if (b < 0x20 || b >= 0x80) return {KeyPress{kEsc, 0}, 1};
+  return {AltKey(second), 2};
+}
+
+}  // namespace screen

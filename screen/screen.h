@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -122,6 +123,7 @@ class Screen {
  private:
   void PutGlyph(uint8_t ch);
   void LineFeed();
+  KeyPress TakeKey();  // the held key, or the console's next one
   [[noreturn]] void CtrlBreak();
 
   Console& console_;
@@ -130,6 +132,9 @@ class Screen {
   uint8_t startupAttr_ = 0x07;
   bool blink_ = true;
   int pendingScan_ = -1;  // the second half of a key read by ReadKeyChar
+  // A key WaitForKey took from the console to see whether it is Ctrl-Break;
+  // it counts as still waiting.
+  std::optional<KeyPress> heldKey_;
 };
 
 // a-z become A-Z; above 127 through the code-page-437 case map.

@@ -1,1 +1,738 @@
-// Placeholder: being written.
+#include "screen/terminal_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dos/code_page_437.h"
+#include "screen/key_decoder.h"
+
+// Last, and without its function-like macros (move, erase, refresh...), which
+// would clash with the standard library. Its "struct screen" would clash with
+// our namespace, so it goes by another name here.
+#define NCURSES_NOMACROS
+#define screen ncurses_screen
+#include <curses.h>
+#undef screen
+
+namespace screen {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr KeyPress kCtrlBreak{0, 0, true};
+constexpr char kEscByte = '\x1B';
+
+// Signal state. Only one TerminalConsole owns the terminal at a time; the
+// handlers touch nothing but these.
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gContinued = 0;
+int gWakeWrite = -1;  // the self-pipe that wakes a wait in poll
+int gTtyFd = -1;
+termios gShellModes{};
+char gRestore[512];  // what puts the terminal back, written by the fatal handler
+size_t gRestoreLength = 0;
+bool gActive = false;
+
+constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
+                                      SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+std::array<struct sigaction, kFatalSignals.size()> gPreviousFatal{};
+std::array<bool, kFatalSignals.size()> gFatalInstalled{};
+struct sigaction gPreviousWinch {};
+struct sigaction gPreviousCont {};
+
+void OnWakeSignal(int sig) {
+  const int savedErrno = errno;
+  if (sig == SIGWINCH) {
+    gResized = 1;
+  } else {
+    gContinued = 1;
+  }
+  const char byte = 0;
+  if (gWakeWrite >= 0) (void)!write(gWakeWrite, &byte, 1);
+  errno = savedErrno;
+}
+
+// Puts the terminal back with async-signal-safe calls only, then lets the
+// signal do what it would have done without us.
+void OnFatalSignal(int sig) {
+  if (gTtyFd >= 0) {
+    (void)!write(gTtyFd, gRestore, gRestoreLength);
+    tcsetattr(gTtyFd, TCSANOW, &gShellModes);
+  }
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == sig) sigaction(sig, &gPreviousFatal[i], nullptr);
+  }
+  raise(sig);
+}
+
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kFatalSignals) sigaddset(&set, sig);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// Installed before ncurses starts, so it leaves these signals to us.
+void InstallSignalHandlers() {
+  struct sigaction wake {};
+  wake.sa_handler = OnWakeSignal;
+  wake.sa_flags = SA_RESTART;  // ncurses' writes must not break off
+  sigemptyset(&wake.sa_mask);
+  sigaction(SIGWINCH, &wake, &gPreviousWinch);
+  sigaction(SIGCONT, &wake, &gPreviousCont);
+
+  struct sigaction fatal {};
+  fatal.sa_handler = OnFatalSignal;
+  fatal.sa_mask = HandledSignals();
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]);
+    // An ignored signal (nohup) stays ignored.
+    gFatalInstalled[i] = gPreviousFatal[i].sa_handler != SIG_IGN;
+    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+  }
+}
+
+void RestoreSignalHandlers() {
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
+    gFatalInstalled[i] = false;
+  }
+  sigaction(SIGWINCH, &gPreviousWinch, nullptr);
+  sigaction(SIGCONT, &gPreviousCont, nullptr);
+}
+
+// A terminfo string, or empty when the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// Terminfo strings may hold "$<5>" delays, which only tputs understands.
+std::string WithoutPadding(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      const size_t end = text.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// ANSI colour numbers have red and blue the other way round.
+int AnsiColor(int pc) {
+  return (pc & 0x0A) | ((pc & 1) << 2) | ((pc >> 2) & 1);
+}
+
+// Pair 0 cannot be redefined and is grey on black (assume_default_colors), so
+// the numbering is turned to put grey on black there.
+int PairNumber(int ansiFg, int ansiBg, int colors) {
+  return (ansiBg * colors + ansiFg) ^ 7;
+}
+
+// What a terminal without the glyph shows instead: frames of + - |, shades of #.
+wchar_t AsciiFallback(uint8_t code) {
+  switch (code) {
+    case 0x00:
+    case 0xFF:
+      return L' ';
+    case 0xB3:
+    case 0xBA:
+      return L'|';
+    case 0xC4:
+    case 0xCD:
+      return L'-';
+    case 0x10:
+    case 0x1A:
+    case 0xAF:
+      return L'>';
+    case 0x11:
+    case 0x1B:
+    case 0xAE:
+      return L'<';
+    case 0x18:
+    case 0x1E:
+      return L'^';
+    case 0x19:
+    case 0x1F:
+      return L'v';
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+      return L'.';
+    default:
+      break;
+  }
+  if ((code >= 0xB0 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF) || code == 0xFE) return L'#';
+  if (code >= 0xB4 && code <= 0xDA) return L'+';
+  return L'?';
+}
+
+// True when the locale can encode the glyph and it takes one cell; a glyph the
+// terminal draws two cells wide would push the rest of the row aside.
+bool LocaleShows(char32_t glyph) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const auto wide = static_cast<wchar_t>(glyph);
+  return std::wcrtomb(bytes, wide, &state) != static_cast<size_t>(-1) && wcwidth(wide) == 1;
+}
+
+int EscDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return 25;
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (*end != '\0' || ms < 0 || ms > 10000) return 25;
+  return static_cast<int>(ms);
+}
+
+int MsUntil(Clock::time_point when) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - Clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>((left.count() + 999) / 1000);
+}
+
+// "ESC [ 12 ; 40 R", the terminal's answer to a cursor position request.
+bool HoldsPositionReport(const std::string& bytes) {
+  for (size_t at = bytes.find("\x1B["); at != std::string::npos; at = bytes.find("\x1B[", at + 1)) {
+    size_t i = at + 2;
+    int semicolons = 0;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+      semicolons += bytes[i] == ';';
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] == 'R' && semicolons == 1) return true;
+  }
+  return false;
+}
+
+enum class ColorMode { Mono, Eight, Sixteen };
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  bool started = false;
+  int fd = -1;
+  bool haveShellModes = false;
+  int wakeRead = -1;
+  FILE* out = nullptr;
+  FILE* in = nullptr;
+  SCREEN* term = nullptr;
+
+  ColorMode mode = ColorMode::Mono;
+  bool linuxConsole = false;
+  std::array<wchar_t, 256> glyphs{};
+
+  int escDelayMs = 25;
+  std::string bytes;  // the start of a key whose rest may still come
+  Clock::time_point lastByte;
+  std::deque<KeyPress> keys;
+  bool hungUp = false;
+
+  int rows = 0, cols = 0;
+  bool tooSmall = false;
+  VideoMemory wanted;
+  CursorState wantedCursor;
+  bool wantedBlink = true;
+  bool haveFrame = false;
+  VideoMemory shown;
+  bool shownBlink = true;
+  bool shownValid = false;
+  int cursorVisibility = -1;
+
+  bool Open(std::string& error);
+  void Close();
+  void SetUpColors();
+  void SetUpGlyphs();
+  void BuildRestore();
+
+  cchar_t Render(const Cell& cell, bool blink) const;
+  void Draw();
+  void DrawNotice();
+  void Repaint();
+  void ApplySize();
+  void TakeSignals();
+
+  void Wait(int timeoutMs);
+  void ReadBytes();
+  void DecodeBytes(bool endOfInput);
+  void Accept(const KeyPress& key);
+  bool KeyReady() const {
+    return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
+  }
+  Clock::time_point SequenceDeadline() const;
+  void DrainInput();
+};
+
+bool TerminalConsole::Impl::Open(std::string& error) {
+  // Only the character type matters here: the glyphs and the typed characters.
+  std::setlocale(LC_CTYPE, "");
+  fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("no terminal to run on (/dev/tty: ") + std::strerror(errno) + ")";
+    return false;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    error = "the terminal type is not known (TERM is not set)";
+    return false;
+  }
+  if (tcgetattr(fd, &gShellModes) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  haveShellModes = true;
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  wakeRead = wake[0];
+  gWakeWrite = wake[1];
+  const int outFd = dup(fd), inFd = dup(fd);
+  out = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
+  in = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
+  if (out == nullptr || in == nullptr) {
+    if (out == nullptr && outFd >= 0) close(outFd);
+    if (in == nullptr && inFd >= 0) close(inFd);
+    error = std::string("cannot open the terminal: ") + std::strerror(errno);
+    return false;
+  }
+
+  InstallSignalHandlers();
+  gTtyFd = fd;
+  term = newterm(nullptr, out, in);
+  if (term == nullptr) {
+    error = std::string("the terminal type \"") + type + "\" is not known here";
+    return false;
+  }
+  set_term(term);
+  if (Capability("cup").empty()) {
+    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
+    return false;
+  }
+  raw();  // no signals from Ctrl-C, Ctrl-Z or Ctrl-\, no flow control
+  noecho();
+  nonl();
+  meta(stdscr, TRUE);
+  keypad(stdscr, FALSE);  // the bytes are read and decoded here
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // otherwise typed keys hold back the screen's update
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+
+  SetUpColors();
+  SetUpGlyphs();
+  linuxConsole = mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
+  escDelayMs = EscDelayFromEnvironment();
+  getmaxyx(stdscr, rows, cols);
+  tooSmall = rows < ScreenRows || cols < ScreenCols;
+  BuildRestore();
+  Repaint();
+  return true;
+}
+
+void TerminalConsole::Impl::SetUpColors() {
+  const char* noColor = std::getenv("NO_COLOR");
+  mode = ColorMode::Mono;
+  if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() != OK) return;
+  if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+    mode = ColorMode::Sixteen;
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    mode = ColorMode::Eight;
+  } else {
+    return;
+  }
+  const int colors = mode == ColorMode::Sixteen ? 16 : 8;
+  // Pair 0 explicitly grey on black: never the terminal's own default colours.
+  assume_default_colors(7, 0);
+  for (int bg = 0; bg < colors; ++bg) {
+    for (int fg = 0; fg < colors; ++fg) {
+      const int pair = PairNumber(fg, bg, colors);
+      if (pair != 0) init_extended_pair(pair, fg, bg);
+    }
+  }
+}
+
+void TerminalConsole::Impl::SetUpGlyphs() {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<uint8_t>(code);
+    const char32_t glyph = dos::Cp437ToUnicode(c);
+    if (c != 0 && LocaleShows(glyph)) {
+      glyphs[c] = static_cast<wchar_t>(glyph);
+    } else {
+      glyphs[c] = AsciiFallback(c);
+    }
+  }
+}
+
+// Built ahead, since the signal handler can only write bytes: plain
+// attributes, a visible cursor, the last row, the normal screen.
+void TerminalConsole::Impl::BuildRestore() {
+  std::string text = Capability("sgr0") + Capability("cnorm");
+  const std::string cup = Capability("cup");
+  if (!cup.empty()) text += tiparm(cup.c_str(), std::max(rows - 1, 0), 0);
+  text += Capability("rmcup") + Capability("rmkx");
+  text = WithoutPadding(text);
+  const size_t length = std::min(text.size(), sizeof gRestore);
+
+  const sigset_t handled = HandledSignals();
+  sigset_t old;
+  pthread_sigmask(SIG_BLOCK, &handled, &old);
+  std::memcpy(gRestore, text.data(), length);
+  gRestoreLength = length;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
+  const uint8_t attr = cell.attr;
+  const int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  const bool bit7 = (attr & 0x80) != 0;
+  const bool blinking = bit7 && blink;
+  if (bit7 && !blink) bg |= 0x08;
+
+  wchar_t glyph = glyphs[cell.ch];
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  switch (mode) {
+    case ColorMode::Mono: {
+      // The monochrome adapter's reading of the byte.
+      const int shape = attr & 0x77;
+      if (shape == 0) {
+        glyph = L' ';
+      } else if (shape == 0x70) {
+        attrs |= A_REVERSE;
+      } else if ((attr & 0x07) == 1) {
+        attrs |= A_UNDERLINE;
+      }
+      if (shape != 0 && (attr & 0x08) != 0) attrs |= A_BOLD;
+      if (blinking) attrs |= A_BLINK;
+      break;
+    }
+    case ColorMode::Eight:
+      if ((fg & 0x08) != 0) attrs |= A_BOLD;
+      // The Linux console shows its blink attribute as a bright background.
+      if (linuxConsole ? (bg & 0x08) != 0 : blinking) attrs |= A_BLINK;
+      pair = PairNumber(AnsiColor(fg & 0x07), AnsiColor(bg & 0x07), 8);
+      break;
+    case ColorMode::Sixteen:
+      if (blinking) attrs |= A_BLINK;
+      pair = PairNumber(AnsiColor(fg), AnsiColor(bg), 16);
+      break;
+  }
+  cchar_t out{};
+  const wchar_t text[2] = {glyph, L'\0'};
+  setcchar(&out, text, attrs, 0, &pair);
+  return out;
+}
+
+void TerminalConsole::Impl::Draw() {
+  if (wantedBlink != shownBlink) shownValid = false;
+  auto same = [&](int col, int row) {
+    return shownValid && wanted.At(col, row) == shown.At(col, row);
+  };
+  std::array<cchar_t, ScreenCols> run{};
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int col = 1; col <= ScreenCols;) {
+      if (same(col, row)) {
+        ++col;
+        continue;
+      }
+      const int start = col;
+      int length = 0;
+      for (; col <= ScreenCols && !same(col, row); ++col) {
+        run[length++] = Render(wanted.At(col, row), wantedBlink);
+      }
+      // Writes without moving the cursor on, so the bottom-right cell never scrolls.
+      mvwadd_wchnstr(stdscr, row - 1, start - 1, run.data(), length);
+    }
+  }
+  shown = wanted;
+  shownBlink = wantedBlink;
+  shownValid = true;
+
+  const int visibility = wantedCursor.shape == CursorShape::Hidden ? 0 : 1;
+  if (visibility != cursorVisibility) {
+    curs_set(visibility);
+    cursorVisibility = visibility;
+  }
+  wmove(stdscr, std::clamp(wantedCursor.row, 1, ScreenRows) - 1,
+        std::clamp(wantedCursor.col, 1, ScreenCols) - 1);
+  wrefresh(stdscr);
+}
+
+void TerminalConsole::Impl::DrawNotice() {
+  werase(stdscr);
+  const std::string size = "It is now " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
+  std::vector<std::string> lines;
+  if (cols >= 60) {
+    lines = {"Please enlarge the terminal to at least 80 x 25 characters.", size};
+  } else {
+    lines = {"Please enlarge the terminal", "to at least 80 x 25 characters.", size};
+  }
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), cols - left);
+  }
+  curs_set(0);
+  cursorVisibility = 0;
+  wrefresh(stdscr);
+}
+
+// Everything again: after a resize, or when the program comes back from a stop.
+void TerminalConsole::Impl::Repaint() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shownValid = false;
+  if (tooSmall) {
+    DrawNotice();
+  } else if (haveFrame) {
+    Draw();
+  } else {
+    wrefresh(stdscr);
+  }
+}
+
+void TerminalConsole::Impl::ApplySize() {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  getmaxyx(stdscr, rows, cols);
+  tooSmall = rows < ScreenRows || cols < ScreenCols;
+  BuildRestore();
+  Repaint();
+}
+
+void TerminalConsole::Impl::TakeSignals() {
+  char sink[64];
+  while (read(wakeRead, sink, sizeof sink) > 0) {
+  }
+  const bool continued = gContinued != 0;
+  gContinued = 0;
+  const bool resized = gResized != 0;
+  gResized = 0;
+  // Whoever ran meanwhile may have changed the modes and the screen.
+  if (continued) reset_prog_mode();
+  if (continued || resized) ApplySize();
+}
+
+Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
+  // A lone Esc is a key after a short wait; a sequence under way gets longer.
+  const bool loneEsc = bytes.size() == 1 && bytes[0] == kEscByte;
+  const int ms = loneEsc ? escDelayMs : std::max(escDelayMs, 100);
+  return lastByte + std::chrono::milliseconds(ms);
+}
+
+void TerminalConsole::Impl::Wait(int timeoutMs) {
+  TakeSignals();
+  int wait = timeoutMs;
+  if (!bytes.empty()) {
+    const int left = MsUntil(SequenceDeadline());
+    wait = wait < 0 ? left : std::min(wait, left);
+  }
+  pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
+  const int ready = poll(fds, hungUp ? 1 : 2, wait);
+  if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
+  if (!bytes.empty() && MsUntil(SequenceDeadline()) == 0) DecodeBytes(true);
+  TakeSignals();
+}
+
+void TerminalConsole::Impl::ReadBytes() {
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    bytes.append(buffer, static_cast<size_t>(n));
+    lastByte = Clock::now();
+    DecodeBytes(false);
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal is gone: the program is ended as by Ctrl-Break.
+    hungUp = true;
+  }
+}
+
+void TerminalConsole::Impl::DecodeBytes(bool endOfInput) {
+  while (!bytes.empty()) {
+    DecodedKey decoded = DecodeKey(bytes, endOfInput);
+    if (decoded.consumed == 0) {
+      if (!endOfInput) return;
+      decoded.consumed = 1;
+    }
+    if (decoded.key) Accept(*decoded.key);
+    bytes.erase(0, decoded.consumed);
+  }
+}
+
+// While the notice hides the screen, typed keys are dropped, as nobody could
+// see what they would answer; Ctrl-Break still ends the program.
+void TerminalConsole::Impl::Accept(const KeyPress& key) {
+  if (!tooSmall) {
+    keys.push_back(key);
+  } else if (key.ctrlBreak) {
+    keys.clear();
+    keys.push_back(key);
+  }
+}
+
+// Keys still on their way would land at the shell prompt: ask for the cursor
+// position and drop input until the answer comes or 200 ms are over.
+void TerminalConsole::Impl::DrainInput() {
+  const std::string request = Capability("u7");
+  if (!request.empty() && !hungUp) {
+    (void)!write(fd, request.data(), request.size());
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(200);
+    std::string got;
+    while (!HoldsPositionReport(got)) {
+      const int left = MsUntil(deadline);
+      if (left == 0) break;
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, left) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  tcflush(fd, TCIFLUSH);
+}
+
+void TerminalConsole::Impl::Close() {
+  const sigset_t handled = HandledSignals();
+  sigset_t old;
+  // A signal arriving meanwhile acts once the terminal is back, as it would have.
+  pthread_sigmask(SIG_BLOCK, &handled, &old);
+  if (term != nullptr) {
+    DrainInput();
+    curs_set(1);
+    endwin();
+    delscreen(term);
+    term = nullptr;
+  }
+  if (out != nullptr) fclose(out);
+  if (in != nullptr) fclose(in);
+  out = in = nullptr;
+  if (haveShellModes) tcsetattr(fd, TCSADRAIN, &gShellModes);
+  haveShellModes = false;
+  if (gTtyFd >= 0) RestoreSignalHandlers();
+  gTtyFd = -1;
+  if (wakeRead >= 0) close(wakeRead);
+  if (gWakeWrite >= 0) close(gWakeWrite);
+  wakeRead = gWakeWrite = -1;
+  if (fd >= 0) close(fd);
+  fd = -1;
+  gResized = 0;
+  gContinued = 0;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}
+
+TerminalConsole::~TerminalConsole() {
+  Stop();
+}
+
+bool TerminalConsole::Start(std::string& error) {
+  if (impl_->started) return true;
+  if (gActive) {
+    error = "the terminal is already in use";
+    return false;
+  }
+  if (!impl_->Open(error)) {
+    impl_->Close();
+    return false;
+  }
+  impl_->started = true;
+  gActive = true;
+  return true;
+}
+
+void TerminalConsole::Stop() {
+  if (!impl_->started) return;
+  impl_->Close();
+  impl_->started = false;
+  gActive = false;
+}
+
+void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
+  if (!impl_->started) return;
+  impl_->TakeSignals();
+  impl_->wanted = video;
+  impl_->wantedCursor = cursor;
+  impl_->wantedBlink = blink;
+  impl_->haveFrame = true;
+  if (!impl_->tooSmall) impl_->Draw();
+}
+
+bool TerminalConsole::KeyAvailable() {
+  if (!impl_->started) return false;
+  impl_->Wait(0);
+  return impl_->KeyReady();
+}
+
+KeyPress TerminalConsole::ReadKey() {
+  if (!impl_->started) return kCtrlBreak;
+  while (!impl_->KeyReady()) impl_->Wait(-1);
+  if (impl_->keys.empty()) return kCtrlBreak;  // hung up
+  const KeyPress key = impl_->keys.front();
+  impl_->keys.pop_front();
+  return key;
+}
+
+void TerminalConsole::WaitForKey() {
+  if (!impl_->started) return;
+  while (!impl_->KeyReady()) impl_->Wait(-1);
+}
+
+void TerminalConsole::FlushKeys() {
+  if (!impl_->started) return;
+  impl_->Wait(0);
+  impl_->keys.clear();
+}
+
+void TerminalConsole::Pause(int ms) {
+  if (!impl_->started) return;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  do {
+    impl_->Wait(MsUntil(end));
+  } while (MsUntil(end) > 0);
+}
+
+void TerminalConsole::Beep(int /*hz*/, int ms) {
+  if (!impl_->started) return;
+  beep();  // the bell, or a flash where there is none
+  // The PC's tone lasts its time before the program goes on.
+  Pause(ms);
+}
+
+bool TerminalConsole::Monochrome() const {
+  return impl_->mode == ColorMode::Mono;
+}
+
+}  // namespace screen

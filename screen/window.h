@@ -86,9 +86,18 @@ class Window {
     HeaderPos pos;
     ColorPair attr;
   };
-  Rect Covered() const;  // frame plus shadow
-  void DrawBox(const Rect& frame);
+  // Frame plus shadow, clipped to the screen.
+  Rect Covered() const;
+  // The growing effect shows StepBox(1) to StepBox(Steps()), the last one the
+  // frame itself; the shrinking effect the same boxes in reverse.
+  int Steps() const;
+  Rect StepBox(int step) const;
+  // The frame characters on the edge of box (when framed); blanks in the text
+  // attribute inside it when blankInside.
+  void DrawBox(const Rect& box, bool blankInside);
+  void DrawHeaders();
   void DrawShadow();
+  void RestoreSaved();
 
   bool valid_ = false, framed_ = true, clearOnDraw_ = true, shadow_ = false, shown_ = false;
   Rect interior_;
@@ -96,7 +105,8 @@ class Window {
   FrameChars frameChars_ = kDefaultFrame;
   int stepDelay_ = 0;
   std::vector<Header> headers_;
-  std::vector<Cell> saved_;  // cells of Covered(), row by row
+  Rect savedRect_;           // Covered() when drawn
+  std::vector<Cell> saved_;  // cells of savedRect_, row by row
   ScreenState savedState_;
 };
 

@@ -16,6 +16,8 @@
 
 #include "dos/drive_map.h"
 #include "dos/host_dos.h"
+#include "screen/headless_console.h"
+#include "screen/screen.h"
 
 namespace testing_support {
 
@@ -99,5 +101,55 @@ inline Bytes MakeExeBytes(size_t size, size_t blockOffset, const uint8_t* block,
   for (size_t i = 0; i < blockSize && blockOffset + i < size; ++i) bytes[blockOffset + i] = block[i];
   return bytes;
 }
+
+// Reading the screen back ---------------------------------------------------
+
+// The characters of screen row row (code-page-437 bytes), all 80 of them.
+inline std::string RowText(const screen::VideoMemory& video, int row) {
+  return video.Text(row);
+}
+
+// The characters of row row (from 1) of a window's interior, its whole width.
+inline std::string WindowRowText(const screen::VideoMemory& video, const screen::Rect& interior,
+                                 int row) {
+  return video.Text(interior.top + row - 1, interior.left, interior.Width());
+}
+
+// The attribute at a screen position.
+inline uint8_t AttrAt(const screen::VideoMemory& video, int col, int row) {
+  return video.At(col, row).attr;
+}
+
+// The console's events of one kind, in order.
+inline std::vector<const screen::HeadlessConsole::Event*> EventsOf(
+    const screen::HeadlessConsole& console, screen::HeadlessConsole::EventKind kind) {
+  std::vector<const screen::HeadlessConsole::Event*> found;
+  for (const auto& event : console.Events())
+    if (event.kind == kind) found.push_back(&event);
+  return found;
+}
+
+// The first event of a kind, or null.
+inline const screen::HeadlessConsole::Event* FirstEvent(const screen::HeadlessConsole& console,
+                                                        screen::HeadlessConsole::EventKind kind) {
+  for (const auto& event : console.Events())
+    if (event.kind == kind) return &event;
+  return nullptr;
+}
+
+// The last key read, or null: its screen is the one the program waited on.
+inline const screen::HeadlessConsole::Event* LastKeyRead(const screen::HeadlessConsole& console) {
+  const auto& events = console.Events();
+  for (auto it = events.rbegin(); it != events.rend(); ++it)
+    if (it->kind == screen::HeadlessConsole::EventKind::KeyRead) return &*it;
+  return nullptr;
+}
+
+// A Screen on a headless console, for tests that drive the screen layer.
+struct HeadlessScreen {
+  explicit HeadlessScreen(bool monochrome = false) : console(monochrome), screen(console) {}
+  screen::HeadlessConsole console;
+  screen::Screen screen;
+};
 
 }  // namespace testing_support

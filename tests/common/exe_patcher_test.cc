@@ -1,1 +1,471 @@
-// Placeholder: being written.
+#include "common/exe_patcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/settings_block.h"
+#include "faulty_dos.h"
+#include "test_helpers.h"
+
+namespace common {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::FaultyDos;
+using testing_support::MakeExeBytes;
+using testing_support::ReadFile;
+using testing_support::TempDrives;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+constexpr uint16_t kBlock = SettingsBlockSize;
+constexpr uint32_t kOldStamp = dos::PackStamp({2001, 2, 3, 4, 5, 6});
+
+// A block as a ZOV.EXE carries it: every byte differs from the built-in copy
+// except the identifier, so a load shows in every region.
+SettingsBlock FileBlock() {
+  SettingsBlock block;
+  for (size_t i = IdSize; i < SettingsBlockSize; ++i)
+    block.data()[i] = static_cast<uint8_t>(0x80 + i * 7 % 0x70);
+  block.SetPopupHotKey(0x0A19);
+  block.SetDialPrefix("ATDT");
+  return block;
+}
+
+std::vector<size_t> ChangedOffsets(const Bytes& before, const Bytes& after) {
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+    if (before[i] != after[i]) changed.push_back(i);
+  return changed;
+}
+
+class ExePatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenFailureCode = 0; }
+
+  fs::path HostExe() const { return drives_.Root() / "ZOV.EXE"; }
+
+  // Writes C:\ZOV.EXE with the block at offset and returns its bytes.
+  Bytes MakeExe(size_t size, size_t offset, uint32_t seed = 1) {
+    const SettingsBlock block = FileBlock();
+    Bytes bytes = MakeExeBytes(size, offset, block.data(), kBlock, seed);
+    WriteFile(HostExe(), bytes);
+    return bytes;
+  }
+
+  // The file's packed stamp as the DOS layer reports it.
+  uint32_t StampOf(const char* name = "C:\\ZOV.EXE") {
+    dos::Handle handle = -1;
+    uint32_t stamp = 0;
+    EXPECT_EQ(dos_->Open(name, dos::Access::ReadOnly, handle), dos::kOk);
+    EXPECT_EQ(dos_->GetStamp(handle, stamp), dos::kOk);
+    dos_->Close(handle);
+    return stamp;
+  }
+  void SetStampOf(uint32_t stamp, const char* name = "C:\\ZOV.EXE") {
+    dos::Handle handle = -1;
+    ASSERT_EQ(dos_->Open(name, dos::Access::ReadWrite, handle), dos::kOk);
+    ASSERT_EQ(dos_->SetStamp(handle, stamp), dos::kOk);
+    ASSERT_EQ(dos_->Close(handle), dos::kOk);
+  }
+
+  TempDrives drives_;
+  std::unique_ptr<dos::HostDos> dos_ = drives_.MakeDos();
+  SettingsBlock block_;  // the program's working copy, built-in defaults
+};
+
+TEST_F(ExePatcherTest, FindsAndLoadsTheBlockWhereverItLies) {
+  struct Case {
+    const char* name;
+    size_t size, offset;
+  };
+  const std::vector<Case> cases = {
+      {"file of one block", kBlock, 0},
+      {"short file, block at 0", 3000, 0},
+      {"short file, block inside", 3000, 1234},
+      {"exactly one window", 4096, 4096 - kBlock},
+      {"identifier across the border of the last two windows", 20000, 20000 - 4096 - 3},
+      {"identifier just before the last window", 20000, 20000 - 4096 - IdSize},
+      {"identifier starting the last window", 20000, 20000 - 4096},
+      {"far from the end", 100000, 17},
+      {"at offset 0 of a long file", 100000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes original = MakeExe(c.size, c.offset);
+    ExePatcher patcher(*dos_);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    EXPECT_EQ(patcher.FoundOffset(), static_cast<int32_t>(c.offset));
+    EXPECT_EQ(patcher.Status(), 0);
+
+    patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), 0);
+    EXPECT_EQ(0, std::memcmp(block_.data(), original.data() + c.offset, kBlock));
+    patcher.Close();
+    EXPECT_EQ(patcher.Status(), 0);
+    EXPECT_FALSE(patcher.IsOpen());
+    EXPECT_EQ(ReadFile(HostExe()), original);
+    block_ = SettingsBlock();
+  }
+}
+
+TEST_F(ExePatcherTest, StoreRewritesExactlyTheChangedBytes) {
+  const size_t offset = 30000;
+  const Bytes original = MakeExe(50000, offset);
+  ExePatcher patcher(*dos_);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+  ASSERT_EQ(patcher.TakeStatus(), 0);
+
+  patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+  EXPECT_EQ(ReadFile(HostExe()), original) << "a store without changes altered the file";
+
+  block_.SetPopupHotKey(0x0C19);
+  block_.SetDialPrefix("ATDP");
+  patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+  patcher.Close();
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+
+  const Bytes stored = ReadFile(HostExe());
+  ASSERT_EQ(stored.size(), original.size());
+  const size_t popup = offset + SettingsBlock::kPopupHotKeyOffset;
+  const size_t pulse = offset + SettingsBlock::kDialPrefixOffset + 4;
+  EXPECT_EQ(ChangedOffsets(original, stored), (std::vector<size_t>{popup + 1, pulse}));
+  EXPECT_EQ(stored[popup + 1], 0x0C);
+  EXPECT_EQ(stored[pulse], 'P');
+}
+
+TEST_F(ExePatcherTest, ChoosesAmongSeveralCopies) {
+  struct Case {
+    const char* name;
+    size_t earlier, later;  // offsets of two copies
+    size_t expected;
+  };
+  const size_t size = 40000;
+  const std::vector<Case> cases = {
+      {"100 bytes apart in the last window: the lower one", size - 1000, size - 900, size - 1000},
+      {"10000 bytes apart: the one nearer the end", size - 11000, size - 1000, size - 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = MakeExeBytes(size, c.earlier, block_.data(), IdSize);
+    std::memcpy(bytes.data() + c.later, block_.data(), IdSize);
+    WriteFile(HostExe(), bytes);
+    ExePatcher patcher(*dos_);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    EXPECT_EQ(patcher.FoundOffset(), static_cast<int32_t>(c.expected));
+    patcher.Close();
+  }
+}
+
+TEST_F(ExePatcherTest, BlockCutShortByTheEndOfTheFileIsNeverWritten) {
+  const size_t size = 10000;
+  const Bytes original = MakeExe(size, size - (kBlock - 1));
+  FaultyDos faulty(*dos_);
+  ExePatcher patcher(faulty);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  EXPECT_EQ(patcher.FoundOffset(), static_cast<int32_t>(size - (kBlock - 1)));
+
+  patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(patcher.Status(), 10100);
+  EXPECT_EQ(patcher.FoundOffset(), 0);
+  // The bytes that arrived stay in the destination.
+  EXPECT_EQ(0, std::memcmp(block_.data(), original.data() + size - (kBlock - 1), kBlock - 1));
+
+  patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 10100);
+  EXPECT_EQ(faulty.Calls(FaultyDos::Op::Write), 0);
+  patcher.Close();
+  EXPECT_EQ(ReadFile(HostExe()), original);
+}
+
+TEST_F(ExePatcherTest, FileWithoutTheIdentifierIsNeverWritten) {
+  const SettingsBlock file = FileBlock();
+  Bytes wrongLengthByte = MakeExeBytes(8000, 2000, file.data(), kBlock);
+  wrongLengthByte[2000] = 0x04;  // "PHONE" behind another byte
+  Bytes cutIdentifier = MakeExeBytes(8000, 8000 - 5, file.data(), kBlock);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"no identifier", MakeExeBytes(20000, 0, nullptr, 0)},
+      {"PHONE behind another byte", wrongLengthByte},
+      {"identifier cut by the end of the file", cutIdentifier},
+      {"empty file", {}},
+      {"shorter than the identifier", {0x05, 'P', 'H'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(HostExe(), c.bytes);
+    SetStampOf(kOldStamp);
+    ExePatcher patcher(*dos_);
+    EXPECT_FALSE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    EXPECT_EQ(OpenFailureCode, kIdNotFound);
+    EXPECT_EQ(patcher.Status(), 0);
+    EXPECT_FALSE(patcher.IsOpen());
+
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_NE(patcher.TakeStatus(), 0);
+    patcher.Close();
+    EXPECT_EQ(ReadFile(HostExe()), c.bytes);
+    EXPECT_EQ(StampOf(), kOldStamp);
+  }
+}
+
+TEST_F(ExePatcherTest, OpenFailuresLeaveTheirCode) {
+  MakeExe(5000, 100);
+  fs::create_directories(drives_.Root() / "RO");
+  WriteFile(drives_.Root() / "RO" / "ZOV.EXE", ReadFile(HostExe()));
+  fs::permissions(drives_.Root() / "RO" / "ZOV.EXE",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  // A name of 79 characters is used whole; one character more is refused, and
+  // not cut to the name of the 79.
+  std::string dirs = "C:\\";
+  for (int i = 0; i < 7; ++i) dirs += "DIRECTRY\\";
+  dirs += "ABC\\";
+  const std::string longest = dirs + "ZOV123.EX";
+  ASSERT_EQ(longest.size(), kMaxFileNameLength);
+  std::string hostDirs = dirs.substr(3);
+  std::replace(hostDirs.begin(), hostDirs.end(), '\\', '/');
+  WriteFile(drives_.Root() / hostDirs / "ZOV123.EX", ReadFile(HostExe()));
+  WriteFile(drives_.Root() / hostDirs / "ZOV123.EXE", ReadFile(HostExe()));
+  {
+    ExePatcher patcher(*dos_);
+    EXPECT_TRUE(patcher.OpenAndFind(longest, StampMode::LeaveToSystem, block_.Id(), IdSize));
+    patcher.Close();
+  }
+
+  struct Case {
+    const char* name;
+    std::string path;
+    uint16_t window;
+    uint16_t code;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", "C:\\NONE.EXE", 4096, dos::kFileNotFound},
+      {"missing directory", "C:\\NODIR\\ZOV.EXE", 4096, dos::kPathNotFound},
+      {"read-only file", "C:\\RO\\ZOV.EXE", 4096, dos::kAccessDenied},
+      {"name over 79 characters", longest + "E", 4096, dos::kPathNotFound},
+      {"window below 512 bytes", "C:\\ZOV.EXE", 511, kNoMemory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes before = ReadFile(drives_.Root() / hostDirs / "ZOV123.EX");
+    OpenFailureCode = 0;
+    ExePatcher patcher(*dos_);
+    EXPECT_FALSE(patcher.Open(c.path, StampMode::LeaveToSystem, c.window));
+    EXPECT_EQ(OpenFailureCode, c.code);
+    EXPECT_FALSE(patcher.IsOpen());
+
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), 10103);
+    EXPECT_EQ(ReadFile(drives_.Root() / hostDirs / "ZOV123.EX"), before);
+  }
+
+  OpenFailureCode = 0;
+  ExePatcher patcher(*dos_);
+  EXPECT_FALSE(patcher.OpenAndFind("C:\\NONE.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  EXPECT_EQ(OpenFailureCode, dos::kFileNotFound);
+  EXPECT_TRUE(patcher.Open("C:\\ZOV.EXE", StampMode::KeepOriginal, 512));
+  EXPECT_EQ(patcher.BufferSize(), 512);
+  EXPECT_EQ(patcher.Mode(), StampMode::KeepOriginal);
+  patcher.Close();
+}
+
+TEST_F(ExePatcherTest, OpenFailureCodeIsWrittenOnlyOnFailure) {
+  MakeExe(5000, 100);
+  OpenFailureCode = 4242;
+  ExePatcher patcher(*dos_);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  patcher.Close();
+  EXPECT_EQ(OpenFailureCode, 4242);
+}
+
+TEST_F(ExePatcherTest, StatusRules) {
+  const Bytes original = MakeExe(5000, 5000 - kBlock + 1);
+  ExePatcher patcher(*dos_);
+
+  patcher.Load(0, block_.data(), kBlock);
+  EXPECT_EQ(patcher.Status(), 10103) << "load before open";
+  patcher.Close();
+  EXPECT_EQ(patcher.Status(), 103) << "close before open";
+
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  const int32_t found = patcher.FoundOffset();
+  patcher.Load(found, block_.data(), kBlock);
+  EXPECT_EQ(patcher.Status(), 10100);
+  EXPECT_EQ(patcher.FoundOffset(), 0) << "no offset while an error is pending";
+  patcher.Store(found, block_.data(), 10);
+  EXPECT_EQ(patcher.Status(), 10100) << "a store never replaces an error";
+
+  patcher.Load(found, block_.data(), 10);
+  EXPECT_EQ(patcher.Status(), 0) << "a load replaces an error";
+  EXPECT_EQ(patcher.FoundOffset(), found);
+  patcher.Load(found, block_.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 10100);
+  EXPECT_EQ(patcher.Status(), 0) << "TakeStatus clears";
+
+  patcher.Close();
+  EXPECT_EQ(patcher.Status(), 0);
+  patcher.Store(found, block_.data(), 10);
+  EXPECT_EQ(patcher.Status(), 10103) << "store after close";
+  patcher.Load(found, block_.data(), 10);
+  EXPECT_EQ(patcher.Status(), 10103) << "load after close";
+  patcher.Close();
+  EXPECT_EQ(patcher.Status(), 103) << "second close";
+  EXPECT_EQ(ReadFile(HostExe()), original);
+}
+
+TEST_F(ExePatcherTest, StampModes) {
+  const dos::DosDate today = dos_->Today();
+  struct Case {
+    const char* name;
+    StampMode mode;
+    bool store;
+    bool keepsOldStamp;
+  };
+  const std::vector<Case> cases = {
+      {"left to the system, only read", StampMode::LeaveToSystem, false, true},
+      {"left to the system, written", StampMode::LeaveToSystem, true, false},
+      {"original kept after a write", StampMode::KeepOriginal, true, true},
+      {"today with the original time", StampMode::TodayOriginalTime, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeExe(9000, 1000);
+    SetStampOf(kOldStamp);
+    const auto mtimeBefore = fs::last_write_time(HostExe());
+
+    ExePatcher patcher(*dos_);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", c.mode, block_.Id(), IdSize));
+    EXPECT_EQ(patcher.OriginalStamp(), kOldStamp);
+    patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+    if (c.store) {
+      block_.SetComPort(1);
+      patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+      ASSERT_EQ(patcher.TakeStatus(), 0);
+    }
+    patcher.Close();
+    ASSERT_EQ(patcher.TakeStatus(), 0);
+
+    const uint32_t stamp = StampOf();
+    if (c.keepsOldStamp) {
+      EXPECT_EQ(stamp, kOldStamp);
+      if (!c.store) {
+        EXPECT_EQ(fs::last_write_time(HostExe()), mtimeBefore);
+      }
+    } else if (c.mode == StampMode::TodayOriginalTime) {
+      const dos::DosDateTime t = dos::UnpackStamp(stamp);
+      EXPECT_EQ(t.year, today.year);
+      EXPECT_EQ(t.month, today.month);
+      EXPECT_EQ(t.day, today.day);
+      EXPECT_EQ(stamp & 0xFFFF, kOldStamp & 0xFFFF) << "time of day";
+      EXPECT_EQ(patcher.OriginalStamp(), stamp);
+    } else {
+      const auto age = fs::file_time_type::clock::now() - fs::last_write_time(HostExe());
+      EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(1)) << "carries the time of the write";
+    }
+  }
+}
+
+TEST_F(ExePatcherTest, FailedSeekOrReadDuringTheSearchClosesTheFile) {
+  struct Case {
+    const char* name;
+    FaultyDos::Op op;
+    int nth;
+    dos::ErrorCode code;
+  };
+  const std::vector<Case> cases = {
+      {"seek to learn the size", FaultyDos::Op::Seek, 1, dos::kDriveNotReady},
+      {"seek to the last window", FaultyDos::Op::Seek, 2, dos::kGeneralFailure},
+      {"read of the last window", FaultyDos::Op::Read, 1, dos::kAccessDenied},
+      {"read of an earlier window", FaultyDos::Op::Read, 3, dos::kDriveNotReady},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes original = MakeExe(40000, 10);
+    FaultyDos faulty(*dos_);
+    faulty.FailNth(c.op, c.nth, c.code);
+    ExePatcher patcher(faulty);
+    EXPECT_FALSE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    EXPECT_EQ(OpenFailureCode, c.code);
+    EXPECT_EQ(patcher.Status(), 10000 + c.code);
+    EXPECT_FALSE(patcher.IsOpen());
+    EXPECT_EQ(faulty.Calls(FaultyDos::Op::Close), 1);
+
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), 10000 + c.code);
+    EXPECT_EQ(faulty.Calls(FaultyDos::Op::Write), 0);
+    EXPECT_EQ(ReadFile(HostExe()), original);
+  }
+}
+
+TEST_F(ExePatcherTest, FailedTransfersLeaveTheirStatus) {
+  enum class Step { Load, Store };
+  struct Case {
+    const char* name;
+    Step step;
+    std::function<void(FaultyDos&)> inject;
+    uint16_t status;
+  };
+  const std::vector<Case> cases = {
+      {"seek of a load", Step::Load,
+       [](FaultyDos& f) { f.FailNext(FaultyDos::Op::Seek, dos::kDriveNotReady); }, 10152},
+      {"read of a load", Step::Load,
+       [](FaultyDos& f) { f.FailNext(FaultyDos::Op::Read, dos::kGeneralFailure); }, 10162},
+      {"seek of a store", Step::Store,
+       [](FaultyDos& f) { f.FailNext(FaultyDos::Op::Seek, dos::kDriveNotReady); }, 10152},
+      {"write-protected disk", Step::Store,
+       [](FaultyDos& f) { f.FailNext(FaultyDos::Op::Write, dos::kWriteProtected); }, 10150},
+      {"disk full after 100 bytes", Step::Store, [](FaultyDos& f) { f.LimitWrites(100); }, 10101},
+      {"disk already full", Step::Store, [](FaultyDos& f) { f.LimitWrites(0); }, 10101},
+      {"commit to the disk", Step::Store,
+       [](FaultyDos& f) { f.FailNext(FaultyDos::Op::Commit, dos::kGeneralFailure); }, 10162},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeExe(9000, 1000);
+    FaultyDos faulty(*dos_);
+    ExePatcher patcher(faulty);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    const int32_t found = patcher.FoundOffset();
+    if (c.step == Step::Store) {
+      patcher.Load(found, block_.data(), kBlock);
+      ASSERT_EQ(patcher.Status(), 0);
+      block_.SetComIrq(5);
+    }
+    c.inject(faulty);
+    if (c.step == Step::Load) {
+      patcher.Load(found, block_.data(), kBlock);
+    } else {
+      patcher.Store(found, block_.data(), kBlock);
+    }
+    EXPECT_EQ(patcher.TakeStatus(), c.status);
+    patcher.Close();
+  }
+
+  // A store that succeeds has put the bytes on the disk.
+  MakeExe(9000, 1000);
+  FaultyDos faulty(*dos_);
+  ExePatcher patcher(faulty);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+  EXPECT_EQ(faulty.Calls(FaultyDos::Op::Commit), 1);
+
+  faulty.FailNext(FaultyDos::Op::Close, dos::kDriveNotReady);
+  patcher.Close();
+  EXPECT_EQ(patcher.Status(), dos::kDriveNotReady) << "the close result, without 10000";
+}
+
+}  // namespace
+}  // namespace common

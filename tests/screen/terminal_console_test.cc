@@ -1,1 +1,361 @@
-// Placeholder: being written.
+// The real terminal backend, tested in a real pseudo-terminal: terminal_demo
+// runs in a detached tmux session on a private socket, and the tests type keys
+// into it and read the screen back. Skipped where tmux is not installed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// The keys row, the status row and the first glyph row of the demo (screen rows).
+constexpr int kKeysRow = 16, kStatusRow = 20, kGlyphRow = 7;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+bool HaveTmux() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::u32string Utf32(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < utf8.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    out += c;
+    i += length;
+  }
+  return out;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The words of "stty -a", where "-echo" means echo is off.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (c == ' ' || c == '\n' || c == ';') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// A tmux server of its own (its socket in the temporary folder) with one pane running the demo from
+// a script that shows a line of its own first, keeps the terminal's modes from before and after,
+// the demo's pid and its exit code.
+class DemoSession {
+ public:
+  DemoSession(int cols, int rows, const std::vector<std::string>& environment = {})
+      : socket_((dir_ / "tmux.socket").string()) {
+    std::ofstream demo(dir_ / "demo.sh");
+    // Standard output goes elsewhere: the screen must come through /dev/tty.
+    demo << "echo $$ > " << Quoted((dir_ / "pid").string()) << "\n"
+         << "exec " << Quoted(TERMINAL_DEMO) << " > /dev/null\n";
+    demo.close();
+    std::ofstream run(dir_ / "run.sh");
+    run << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n";
+    for (const std::string& setting : environment) run << "export " << setting << "\n";
+    const std::string dir = Quoted(dir_.path().string());
+    run << "echo BEFORE-DEMO\n"
+        << "stty -g > " << dir << "/before\n"
+        << "sh " << dir << "/demo.sh\n"
+        << "echo $? > " << dir << "/rc.part\n"
+        << "stty -g > " << dir << "/after\n"
+        << "stty -a > " << dir << "/after-all\n"
+        << "mv " << dir << "/rc.part " << dir << "/rc\n"
+        << "exec sleep 600\n";
+    run.close();
+    Tmux("new-session -d -s demo -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+         Quoted("sh " + Quoted((dir_ / "run.sh").string())));
+  }
+  ~DemoSession() { Tmux("kill-server"); }
+  DemoSession(const DemoSession&) = delete;
+  DemoSession& operator=(const DemoSession&) = delete;
+
+  std::string Tmux(const std::string& args) const {
+    return Shell("env -u TMUX LC_ALL=C.UTF-8 tmux -S " + Quoted(socket_) + " -f /dev/null " + args +
+                 " 2>/dev/null");
+  }
+  // The pane's rows, from 1; an empty row where there is none.
+  std::u32string Row(int row) const {
+    std::istringstream lines(Tmux("capture-pane -p -t demo"));
+    std::string line;
+    for (int i = 1; std::getline(lines, line); ++i) {
+      if (i == row) return Utf32(line);
+    }
+    return {};
+  }
+  std::string Text() const { return Tmux("capture-pane -p -t demo"); }
+  std::string WithEscapes() const { return Tmux("capture-pane -p -e -t demo"); }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t demo " + keys); }
+  std::string Format(const std::string& format) const {
+    std::string value = Tmux("display-message -p -t demo " + Quoted(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  // Polls until ready() holds or five seconds have passed.
+  static bool WaitFor(const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  bool WaitForText(const std::string& utf8) const {
+    return WaitFor([&] { return Text().find(utf8) != std::string::npos; });
+  }
+  // The keys row ends with these codes.
+  bool WaitForKeys(const std::string& codes) const {
+    const std::u32string wanted = Utf32(codes);
+    return WaitFor([&] {
+      std::u32string row = Row(kKeysRow);
+      if (!row.empty()) row.pop_back();  // the frame
+      while (!row.empty() && row.back() == U' ') row.pop_back();
+      return row.size() >= wanted.size() && row.ends_with(wanted);
+    });
+  }
+
+  // The demo's exit code once the script has it; -1 when it never came.
+  int ExitCode() const {
+    if (!WaitFor([&] { return fs::exists(dir_ / "rc"); })) return -1;
+    return std::atoi(ReadText(dir_ / "rc").c_str());
+  }
+  int DemoPid() const {
+    if (!WaitFor([&] { return fs::exists(dir_ / "pid"); })) return -1;
+    return std::atoi(ReadText(dir_ / "pid").c_str());
+  }
+
+  // After the demo: the modes are those from before, echo and line editing on,
+  // the shell's own screen back with a visible cursor.
+  void ExpectTerminalAsBefore() const {
+    EXPECT_EQ(ReadText(dir_ / "after"), ReadText(dir_ / "before"));
+    const std::vector<std::string> modes = Words(ReadText(dir_ / "after-all"));
+    for (const std::string mode : {"echo", "icanon", "isig", "icrnl", "opost"}) {
+      EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << " is off";
+    }
+    EXPECT_EQ(Format("#{alternate_on}"), "0");
+    EXPECT_EQ(Format("#{cursor_flag}"), "1");
+    const std::string text = Text();
+    EXPECT_NE(text.find("BEFORE-DEMO"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Terminal Demo"), std::string::npos) << text;
+  }
+
+ private:
+  TempDir dir_;
+  std::string socket_;
+};
+
+class TerminalConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed; the real terminal is not tested";
+  }
+};
+
+TEST_F(TerminalConsoleTest, ShowsFramesColoursAndCodePageGlyphs) {
+  DemoSession demo(80, 25);
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+
+  const std::u32string top = demo.Row(1), bottom = demo.Row(25);
+  ASSERT_EQ(top.size(), 80u) << demo.Text();
+  EXPECT_EQ(top[0], U'╔');
+  EXPECT_EQ(top[1], U'═');
+  EXPECT_EQ(top[79], U'╗');
+  EXPECT_EQ(top.substr(31, 17), U"« Terminal Demo »");
+  ASSERT_EQ(bottom.size(), 80u);
+  EXPECT_EQ(bottom[0], U'╚');
+  EXPECT_EQ(bottom[79], U'╝');
+  EXPECT_EQ(demo.Row(2)[0], U'║');
+
+  // Glyph n stands at screen column 8 + 2 * (n % 32) of row 7 + n / 32.
+  const struct {
+    int code;
+    char32_t glyph;
+  } glyphs[] = {{0x01, U'☺'}, {0x10, U'►'}, {0x18, U'↑'}, {0x1B, U'←'}, {0x7F, U'⌂'},
+                {0xAE, U'«'}, {0xAF, U'»'}, {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'},
+                {0xC9, U'╔'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xFE, U'■'}};
+  for (const auto& g : glyphs) {
+    const std::u32string row = demo.Row(kGlyphRow + g.code / 32);
+    const size_t index = 7 + 2 * (g.code % 32);
+    ASSERT_GT(row.size(), index) << "code " << g.code;
+    EXPECT_EQ(row[index], g.glyph) << "code " << g.code;
+  }
+  EXPECT_EQ(demo.Row(kGlyphRow)[7], U' ') << "code 0 shows as a blank";
+
+  // Light blue on yellow (0xE9): ANSI bright blue on a bright yellow background.
+  const std::string escapes = demo.WithEscapes();
+  EXPECT_TRUE(escapes.find("\x1B[94m\x1B[103m") != std::string::npos ||
+              escapes.find("38;5;12") != std::string::npos)
+      << escapes;
+  EXPECT_NE(escapes.find("\x1B[31m"), std::string::npos) << "red header: " << escapes;
+  demo.Keys("Escape");
+  EXPECT_EQ(demo.ExitCode(), 0);
+}
+
+TEST_F(TerminalConsoleTest, TurnsTerminalKeysIntoPcCodes) {
+  DemoSession demo(80, 25);
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo"));
+  const struct {
+    const char* keys;  // as tmux names them
+    const char* codes;
+  } cases[] = {
+      {"x", "78"},
+      {"F1", "78 00 3B"},
+      {"Up", "78 00 3B 00 48"},
+      {"M-n", "00 48 00 31"},
+      {"M-2", "00 31 00 79"},
+      {"F12", "00 79 00 86"},
+      {"Enter", "00 86 0D"},
+      {"BSpace", "0D 08"},
+      {"C-z", "08 1A"},
+      {"C-s", "1A 13"},
+      {"Home", "13 00 47"},
+      {"DC", "00 47 00 53"},
+      {"é", "00 53 82"},
+  };
+  for (const auto& c : cases) {
+    demo.Keys(Quoted(c.keys));
+    EXPECT_TRUE(demo.WaitForKeys(c.codes)) << "after " << c.keys << ":\n" << demo.Text();
+  }
+  demo.Keys("Escape");
+  EXPECT_EQ(demo.ExitCode(), 0);
+  demo.ExpectTerminalAsBefore();
+}
+
+TEST_F(TerminalConsoleTest, KeysTypedDuringAPauseStayQueued) {
+  DemoSession demo(80, 25);
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo"));
+  demo.Keys("p");
+  ASSERT_TRUE(demo.WaitForText("Pausing..."));
+  demo.Keys("a b");
+  // The pause shows "Pausing..." until it is over; only then are the keys read.
+  const std::u32string keys = demo.Row(kKeysRow);
+  if (demo.Row(kStatusRow).find(U"Pausing") != std::u32string::npos) {
+    EXPECT_EQ(keys.find(U"61"), std::u32string::npos) << "read during the pause";
+  }
+  EXPECT_TRUE(demo.WaitForKeys("70 61 62")) << demo.Text();
+  demo.Keys("C-c");
+  EXPECT_EQ(demo.ExitCode(), 255);
+}
+
+TEST_F(TerminalConsoleTest, CtrlCEndsWith255AndGivesTheTerminalBack) {
+  DemoSession demo(80, 25);
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo"));
+  EXPECT_EQ(demo.Format("#{alternate_on}"), "1");
+  demo.Keys("C-c");
+  EXPECT_EQ(demo.ExitCode(), 255);
+  demo.ExpectTerminalAsBefore();
+}
+
+TEST_F(TerminalConsoleTest, SignalsEndItAsTheySayAndGiveTheTerminalBack) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    DemoSession demo(80, 25);
+    ASSERT_TRUE(demo.WaitForText("Terminal Demo"));
+    const int pid = demo.DemoPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, sig), 0);
+    EXPECT_EQ(demo.ExitCode(), 128 + sig);
+    demo.ExpectTerminalAsBefore();
+  }
+}
+
+TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {
+  DemoSession demo(80, 24);
+  ASSERT_TRUE(demo.WaitForText("Please enlarge the terminal to at least 80 x 25 characters."))
+      << demo.Text();
+  EXPECT_EQ(demo.Text().find("Terminal Demo"), std::string::npos);
+  demo.Keys("z");  // dropped: nobody can see what it would answer
+  demo.Tmux("resize-window -t demo -x 80 -y 25");
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+  EXPECT_EQ(demo.Row(1)[0], U'╔');
+  demo.Keys("x");
+  EXPECT_TRUE(demo.WaitForKeys("78")) << demo.Text();
+
+  // Larger: the PC screen at the top left, the rest blank.
+  demo.Tmux("resize-window -t demo -x 100 -y 30");
+  ASSERT_TRUE(demo.WaitFor([&] { return demo.Row(1).size() == 80 && demo.Row(1)[79] == U'╗'; }))
+      << demo.Text();
+  EXPECT_EQ(demo.Row(25)[0], U'╚');
+  EXPECT_EQ(demo.Row(26), U"");
+  demo.Keys("Escape");
+  EXPECT_EQ(demo.ExitCode(), 0);
+}
+
+TEST_F(TerminalConsoleTest, FallsBackOnTerminalsWithFewerColoursOrGlyphs) {
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    std::vector<std::string> present, absent;  // in the screen with its escapes
+  } cases[] = {
+      // Monochrome: the frame in reverse (0x70), no colours at all.
+      {"NO_COLOR", {"NO_COLOR=1"}, {"\x1B[7m", "╔"}, {"\x1B[94m", "\x1B[103m", "\x1B[43m"}},
+      // Eight colours: bright foregrounds bold, bright backgrounds dark.
+      {"TERM=xterm", {"TERM=xterm"}, {"\x1B[1m\x1B[34m\x1B[43m", "╔"}, {"\x1B[103m"}},
+      // A locale without the glyphs: plain ASCII frames.
+      {"LC_ALL=C", {"LANG=C", "LC_ALL=C"}, {"+-----", "< Terminal Demo >", "|"}, {"╔", "═"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoSession demo(80, 25, c.environment);
+    ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+    const std::string escapes = demo.WithEscapes();
+    for (const std::string& text : c.present) {
+      EXPECT_NE(escapes.find(text), std::string::npos) << "missing " << text << "\n" << escapes;
+    }
+    for (const std::string& text : c.absent) {
+      EXPECT_EQ(escapes.find(text), std::string::npos) << "unexpected " << text << "\n" << escapes;
+    }
+    demo.Keys("Escape");
+    EXPECT_EQ(demo.ExitCode(), 0);
+  }
+}
+
+}  // namespace

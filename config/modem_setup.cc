@@ -1,0 +1,96 @@
+#include "config/modem_setup.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/config_utility.h"
+#include "screen/line_editor.h"
+
+namespace config {
+namespace {
+
+// Reads keys until one of accepted arrives; the others are ignored without a sign.
+uint8_t ReadKeyOf(screen::Screen& screen, std::string_view accepted) {
+  for (;;) {
+    const uint8_t key = screen.ReadKeyChar();
+    if (key != 0 && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
+  }
+}
+
+bool AskModem(screen::Screen& screen) {
+  DrawBanner(screen);
+  screen.GotoXY(2, 15);
+  screen.WriteLn("                   Do you have a modem? (Y/N)... ");
+  return screen::UpCase(ReadKeyOf(screen, "YyNn")) == 'Y';
+}
+
+uint8_t AskPort(screen::Screen& screen) {
+  DrawBanner(screen);
+  screen.GotoXY(2, 15);
+  screen.WriteLn("                   What serial port does your modem use?...");
+  // The line end after the last choice runs past the bottom row, so this
+  // screen ends scrolled up by one row.
+  for (char port = '1'; port <= '4'; ++port) {
+    screen.WriteLn();
+    screen.WriteLn(std::string("                                 ") + port + ") Serial port " +
+                   port);
+  }
+  return static_cast<uint8_t>(ReadKeyOf(screen, "1234") - '0');
+}
+
+bool AskChangeIrq(screen::Screen& screen, uint8_t port, uint8_t defaultIrq) {
+  DrawBanner(screen);
+  screen.GotoXY(2, 15);
+  screen.WriteLn("                       The default IRQ for Com " + std::to_string(port) +
+                 " is IRQ " + std::to_string(defaultIrq) + ".");
+  screen.WriteLn();
+  screen.WriteLn("                          Do you wish to change it? (Y/N)... ");
+  return screen::UpCase(ReadKeyOf(screen, "YyNn")) == 'Y';
+}
+
+void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
+              common::SettingsBlock& block) {
+  DrawBanner(screen);
+  screen.NormalCursor();
+  long irq = block.ComIrq();
+  // The editor takes screen positions: row 16, column 25 is window row 15,
+  // column 24. Esc leaves the IRQ as it was.
+  if (screen::LineEditor(screen, colors)
+          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", 1, 15, irq)) {
+    block.SetComIrq(static_cast<uint8_t>(irq));
+  }
+  screen.HiddenCursor();
+}
+
+bool AskToneDialing(screen::Screen& screen) {
+  DrawBanner(screen);
+  screen.GotoXY(2, 15);
+  screen.WriteLn("                   Tone dialing or Pulse dialing?... ");
+  screen.WriteLn();
+  screen.WriteLn("                                 T) one");
+  screen.WriteLn();
+  screen.WriteLn("                                 P) ulse");
+  return screen::UpCase(ReadKeyOf(screen, "TtPp")) == 'T';
+}
+
+}  // namespace
+
+void RunModemSetup(screen::Screen& screen, const screen::ColorSet& colors,
+                   common::SettingsBlock& block) {
+  const bool haveModem = AskModem(screen);
+  block.SetModemPresent(haveModem ? 1 : 0);
+  if (!haveModem) return;
+
+  const uint8_t port = AskPort(screen);
+  block.SetComPort(port);
+  const uint8_t defaultIrq = (port == 1 || port == 3) ? 4 : 3;
+
+  // Declining keeps the IRQ the block holds, even where it differs from the
+  // default just shown.
+  if (AskChangeIrq(screen, port, defaultIrq)) EnterIrq(screen, colors, block);
+
+  block.SetDialPrefix(AskToneDialing(screen) ? "ATDT" : "ATDP");
+}
+
+}  // namespace config

@@ -1,0 +1,145 @@
+#include "install/file_copier.h"
+
+#include <cmath>
+
+namespace install {
+namespace {
+
+constexpr uint8_t kInstallingAttr = 0x8A;
+constexpr uint8_t kProgressAttr = 0x8E;
+constexpr uint8_t kBlankAttr = 0x88;  // blanks in the window's own background
+constexpr uint8_t kErrorKeyAttr = 0x8F;
+constexpr int kBarCol = 11, kBarRow = 4, kBarCells = 50;
+constexpr uint8_t kEmptyCell = 176, kFilledCell = 178;
+constexpr int kCopyingRow = 3, kPercentRow = 5;
+// Wider than the longest copying line, so nothing of an earlier one remains.
+constexpr size_t kCopyingBlanks = 34;
+
+}  // namespace
+
+std::string JoinToTarget(std::string_view targetDir, std::string_view name) {
+  // A backslash already there is not doubled: "C:\PBOOK\\ZOV.EXE" names no
+  // file, and "\ABZOV.EXE" would not lie in the directory "\AB".
+  std::string path(targetDir);
+  if (!path.ends_with('\\')) path += '\\';
+  path += name;
+  return path;
+}
+
+int ProgressPercent(uint16_t weight, uint16_t total) {
+  const auto hundredths = static_cast<uint16_t>(weight * 100);
+  return static_cast<int>(std::lround(static_cast<double>(hundredths) / total));
+}
+
+FileCopier::FileCopier(Installer& installer) : in_(installer) {}
+
+void FileCopier::CopyInstallFiles() {
+  in_.WriteCentred("Installing Dovrin Phone...", 1, kInstallingAttr);
+  ProgressBarDrawn = false;
+  for (const InstallFile& file : InstallFileList) {
+    CurrentFileName = file.name;
+    CopyInstallFile(CurrentFileName, file.weight, InstallTotalWeight);
+    in_.screen.Delay(file.pauseMs);
+    ProgressBarDrawn = true;
+  }
+}
+
+void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_t total) {
+  screen::Screen& screen = in_.screen;
+  if (!ProgressBarDrawn) {
+    screen.GotoXY(kBarCol, kBarRow);
+    screen.Write(std::string(kBarCells, static_cast<char>(kEmptyCell)));
+    in_.WriteCentred("0% complete", kPercentRow, kProgressAttr);
+  }
+  screen.TextBackground(7);
+  in_.WriteCentred(std::string(kCopyingBlanks, ' '), kCopyingRow, kBlankAttr);
+  in_.WriteCentred("Copying file " + std::string(name) + "...", kCopyingRow, kProgressAttr);
+
+  // Without the current directory the bare name still names the file in it.
+  std::string currentDir;
+  in_.dos.CurrentDir(0, currentDir);
+  std::string source = currentDir;
+  if (!source.empty() && source.back() != '\\') source += '\\';
+  source += name;
+  const std::string destination = JoinToTarget(in_.TargetDir, name);
+
+  // Read access is all the copy needs, so a read-only medium installs too.
+  dos::Handle sourceFile = -1, destinationFile = -1;
+  pending_ = in_.dos.Open(source, dos::Access::ReadOnly, sourceFile);
+  CheckTransferError();
+  pending_ = in_.dos.Create(destination, destinationFile);
+  if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
+  CheckTransferError();
+
+  CopyData(sourceFile, destinationFile, destination);
+  CheckTransferError();
+  ShowProgress(weight, total);
+}
+
+void FileCopier::CopyData(dos::Handle source, dos::Handle destination,
+                          const std::string& destinationPath) {
+  dos::Dos& dos = in_.dos;
+  for (;;) {
+    uint32_t got = 0;
+    const dos::ErrorCode readError = dos.Read(source, buffer_.data(), kBufferSize, got);
+    if (readError != dos::kOk) FailCopy(readError, source, destination, destinationPath);
+    if (got == 0) break;
+    uint32_t written = 0;
+    const dos::ErrorCode writeError = dos.Write(destination, buffer_.data(), got, written);
+    if (writeError != dos::kOk && writeError != dos::kShortWrite) {
+      FailCopy(writeError, source, destination, destinationPath);
+    }
+    if (writeError == dos::kShortWrite || written < got) {
+      // A full disk: a truncated copy must not stay behind looking installed.
+      dos.Close(source);
+      dos.Close(destination);
+      dos.Delete(destinationPath);
+      pending_ = dos::kShortWrite;
+      return;
+    }
+  }
+  // A copied program must stay runnable on the host; nothing else of the
+  // source's attributes or its date goes with it. A host that cannot tell
+  // leaves the destination as created.
+  bool executable = false;
+  if (dos.GetExecutable(source, executable) == dos::kOk) dos.SetExecutable(destination, executable);
+
+  const dos::ErrorCode sourceClose = dos.Close(source);
+  if (sourceClose != dos::kOk) FailCopy(sourceClose, -1, destination, destinationPath);
+  const dos::ErrorCode destinationClose = dos.Close(destination);
+  if (destinationClose != dos::kOk) FailCopy(destinationClose, -1, -1, destinationPath);
+}
+
+void FileCopier::FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle destination,
+                          const std::string& destinationPath) {
+  dos::Dos& dos = in_.dos;
+  if (source >= 0) dos.Close(source);
+  if (destination >= 0) dos.Close(destination);
+  dos.Delete(destinationPath);
+  dos::EndProgram(code, "Error " + std::to_string(code) + " while copying " + CurrentFileName);
+}
+
+void FileCopier::ShowProgress(uint16_t weight, uint16_t total) {
+  screen::Screen& screen = in_.screen;
+  const int percent = ProgressPercent(weight, total);
+  // With the light grey background set before the copy: 0x7E.
+  screen.TextColor(14);
+  screen.GotoXY(kBarCol, kBarRow);
+  screen.Write(std::string(percent / 2, static_cast<char>(kFilledCell)));
+  in_.WriteCentred(std::to_string(percent) + "% complete", kPercentRow, kProgressAttr);
+}
+
+void FileCopier::CheckTransferError() {
+  const dos::ErrorCode code = pending_;
+  pending_ = dos::kOk;
+  if (code == dos::kOk) return;
+  in_.ClearWindow();
+  in_.WriteCentred("Error transferring file " + CurrentFileName + " to destination.", 2,
+                   kProgressAttr);
+  in_.WriteCentred("Check your drives and rerun installation.", 3, kProgressAttr);
+  in_.WriteCentred("Press any key to abort... ", 5, kErrorKeyAttr);
+  in_.ReadKeyChar();
+  in_.CloseScreenAndExit();
+}
+
+}  // namespace install

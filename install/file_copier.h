@@ -1,0 +1,83 @@
+// The copying step of the installer: the eight distribution files go from the
+// current directory into TargetDir, one after the other, through one 4096-byte
+// buffer, with the file's name, a 50-cell progress bar and a percentage in
+// MessageWindow.
+//
+// A file that cannot be opened or created, and a destination that takes fewer
+// bytes than it is given (a full disk), end the installation with the
+// "Error transferring file" screen, one key and CloseScreenAndExit (exit code
+// 0). A read, write or close that DOS refuses ends it at once with that DOS
+// error code as exit code and a report naming the file and the code. Either
+// way an incomplete destination file is deleted; the files copied before stay.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "install/installer.h"
+
+namespace install {
+
+struct InstallFile {
+  std::string_view name;
+  uint16_t weight;  // share of the whole installation done after this file, of 33
+  int pauseMs;      // the pause after it
+};
+
+inline constexpr uint16_t InstallTotalWeight = 33;
+inline constexpr std::array<InstallFile, 8> InstallFileList{{
+    {"INSTALL.EXE", 4, 2000},
+    {"EXAMPLE.D@T", 8, 2000},
+    {"README.1ST", 12, 2000},
+    {"ZOVCFIG.EXE", 16, 2000},
+    {"README.DOC", 20, 2000},
+    {"ZOVREG.FRM", 23, 2000},
+    {"SITEZOV.FRM", 26, 2000},
+    {"ZOV.EXE", 33, 3000},
+}};
+
+// A file of targetDir: the name appended directly when targetDir ends with a
+// backslash (a drive's root such as "C:\", or a path typed with one), else
+// after a backslash.
+std::string JoinToTarget(std::string_view targetDir, std::string_view name);
+
+// weight * 100 / total, rounded to the nearest whole number (61 for 20 of 33).
+int ProgressPercent(uint16_t weight, uint16_t total);
+
+class FileCopier {
+ public:
+  static constexpr uint32_t kBufferSize = 4096;
+
+  // MessageWindow must be active and just cleared.
+  explicit FileCopier(Installer& installer);
+
+  // Copies InstallFileList in order with its pauses; returns when all eight
+  // files are in TargetDir, and does not return otherwise.
+  void CopyInstallFiles();
+  // Copies one file of the current directory into TargetDir and shows the
+  // progress reached with weight of total.
+  void CopyInstallFile(std::string_view name, uint16_t weight, uint16_t total);
+  // Takes the pending I/O error code; when it is not 0, shows the error screen
+  // naming CurrentFileName, reads one key and ends with CloseScreenAndExit.
+  void CheckTransferError();
+
+  std::string CurrentFileName;
+  bool ProgressBarDrawn = false;
+
+ private:
+  // Copies source to destination; a short write leaves kShortWrite pending.
+  void CopyData(dos::Handle source, dos::Handle destination, const std::string& destinationPath);
+  // Closes what is open, deletes the incomplete destination and ends the
+  // program with the DOS error code.
+  [[noreturn]] void FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle destination,
+                             const std::string& destinationPath);
+  void ShowProgress(uint16_t weight, uint16_t total);
+
+  Installer& in_;
+  dos::ErrorCode pending_ = dos::kOk;
+  std::array<uint8_t, kBufferSize> buffer_{};
+};
+
+}  // namespace install

@@ -1,0 +1,68 @@
+// install, the installation utility: copies the eight distribution files from
+// the current directory into a directory the user chooses, records the path of
+// the sample data file and, on request, the modem settings in the settings
+// block of the installed ZOV.EXE, and offers to show README.DOC.
+//
+// The stages run in one direction: start-up and the welcome question, the
+// target directory (target_dir.h), the copying (file_copier.h) and the
+// settings step (settings_step.h), which ends the program. Every end the
+// program chooses itself has exit code 0 and leaves the screen as it found it;
+// Ctrl-Break at an answer key ends it with 255; a failed read, write or close
+// while copying ends it with that DOS error code and a report naming the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/settings_block.h"
+#include "dos/dos.h"
+#include "dos/program_end.h"
+#include "screen/color_set.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+namespace install {
+
+inline constexpr std::string_view DefaultTargetDir = "C:\\PBOOK";
+
+// The program-wide state of one run, shared by every stage: the colour set,
+// the three windows, the target directory, the last key read and the working
+// settings block.
+struct Installer {
+  Installer(screen::Screen& screen, dos::Dos& dos);
+
+  screen::Screen& screen;
+  dos::Dos& dos;
+  // Frame 0xE1/0x1A, shadow 0x00/0x00 and field 0x0A/0x07 as at start-up; the
+  // text pair is set before each window is made.
+  screen::ColorSet InstallerColors;
+  screen::Window BackgroundWindow;
+  screen::Window TitleWindow;
+  // The window every stage after the welcome question writes into: 69 columns
+  // by 6 rows at screen columns 6 to 74, rows 10 to 15.
+  screen::Window MessageWindow;
+  std::string TargetDir{DefaultTargetDir};
+  uint8_t LastKey = 0;
+  common::SettingsBlock Block;
+
+  // Reads one key into LastKey (ReadKeyChar) and returns it.
+  uint8_t ReadKeyChar();
+  // Reads keys until one of keys arrives, and returns it.
+  uint8_t ReadKeyOf(std::string_view keys);
+  // Blanks MessageWindow in its own text attribute; without that window, the
+  // whole output area in the current attribute.
+  void ClearWindow();
+  void WriteCentred(std::string_view text, int row, uint8_t attr) {
+    screen.WriteCentred(text, row, attr);
+  }
+  // Erases MessageWindow, TitleWindow and BackgroundWindow, which puts back the
+  // screen, attribute and cursor found at start, switches blinking on, shows
+  // the normal cursor and ends the program with exit code 0.
+  [[noreturn]] void CloseScreenAndExit();
+};
+
+// Runs the installer on screen and dos until it ends, and returns how it ended.
+dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos);
+
+}  // namespace install

@@ -1,0 +1,167 @@
+#include "install/settings_step.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "common/exe_patcher.h"
+#include "install/documentation.h"
+#include "install/file_copier.h"
+#include "screen/console_line_input.h"
+
+namespace install {
+namespace {
+
+constexpr uint8_t kTextAttr = 0x8E;
+constexpr uint8_t kOfferAttr = 0x8A;
+constexpr uint8_t kStoreFailedAttr = 0x04;
+constexpr int kStoreFailedPause = 3000;
+constexpr int kIrqCol = 46, kIrqRow = 3;
+constexpr int kDefaultIrqCol = 33, kDefaultIrqRow = 3;
+
+std::string_view FirstWord(std::string_view line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
+// The first word of line as a whole decimal number from 1 to 15.
+std::optional<int> ParseIrqEntry(std::string_view line) {
+  const std::string_view word = FirstWord(line);
+  int irq = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), irq);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (irq < 1 || irq > 15) return std::nullopt;
+  return irq;
+}
+
+bool IsYes(uint8_t key) { return key == 'Y' || key == 'y'; }
+
+void ReadNewIrq(Installer& in) {
+  screen::Screen& screen = in.screen;
+  in.ClearWindow();
+  in.WriteCentred("Enter the new IRQ... ", kIrqRow, kTextAttr);
+  for (;;) {
+    screen.NormalCursor();
+    screen.GotoXY(kIrqCol, kIrqRow);
+    // An empty line only moves the entry to the next row; a rejected one is
+    // typed over from the same place.
+    std::string line;
+    do {
+      line = screen::ReadConsoleLine(screen);
+    } while (FirstWord(line).empty());
+    screen.HiddenCursor();
+    if (const std::optional<int> irq = ParseIrqEntry(line)) {
+      in.Block.SetComIrq(static_cast<uint8_t>(*irq));
+      return;
+    }
+  }
+}
+
+void AskDialingSupport(Installer& in) {
+  in.ClearWindow();
+  in.WriteCentred("Do you wish to enable dialing support?(Y/N)...", 3, kTextAttr);
+  if (!IsYes(in.ReadKeyOf("YyNn"))) return;
+  in.ClearWindow();
+  in.WriteCentred("Do you have a modem?(Y/N)...", 2, kTextAttr);
+  if (IsYes(in.ReadKeyOf("YyNn"))) {
+    in.Block.SetModemPresent(1);
+    InstallerModemSetup(in);
+    return;
+  }
+  in.ClearWindow();
+  in.WriteCentred("Sorry. You cannot enable dialing support.", 3, kTextAttr);
+  in.WriteCentred("Press any key to continue...", 6, kTextAttr);
+  in.screen.WaitForKey();
+}
+
+void StoreSettings(Installer& in, common::ExePatcher& patcher) {
+  patcher.Store(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
+  in.ClearWindow();
+  if (patcher.TakeStatus() != 0) {
+    in.WriteCentred("Error storing configuration data", 3, kStoreFailedAttr);
+    in.screen.Delay(kStoreFailedPause);
+    return;
+  }
+  in.WriteCentred("Your configuration has been stored successfully.", 3, kTextAttr);
+  in.WriteCentred("Press any key to continue...", 5, kTextAttr);
+  in.screen.WaitForKey();
+}
+
+[[noreturn]] void FinalExit(Installer& in) {
+  screen::Screen& screen = in.screen;
+  screen.NormalCursor();
+  screen.RestoreStartupAttr();
+  screen.SetBlink(true);
+  screen.ClrScr();
+  in.MessageWindow.Erase();
+  in.TitleWindow.Erase();
+  in.BackgroundWindow.Erase();
+  dos::EndProgram(0);
+}
+
+}  // namespace
+
+void RunSettingsStep(Installer& in) {
+  // The patcher leaves every failure in its status, so a block that was not
+  // found or not loaded is never stored.
+  common::ExePatcher patcher(in.dos);
+  if (patcher.OpenAndFind(JoinToTarget(in.TargetDir, "ZOV.EXE"),
+                          common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize)) {
+    patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
+  } else {
+    in.ClearWindow();
+    in.WriteCentred("Unable to modify exe file", 3, kTextAttr);
+    in.WriteCentred("Your copy of Dovrin Phone may be defective.", 4, kTextAttr);
+    in.WriteCentred("Press any key to continue...", 6, kTextAttr);
+    in.screen.WaitForKey();
+  }
+  in.Block.SetDataFilePath(JoinToTarget(in.TargetDir, "EXAMPLE.D@T"));
+  AskDialingSupport(in);
+  StoreSettings(in, patcher);
+  patcher.Close();
+
+  in.ClearWindow();
+  in.WriteCentred("The installation is complete.", 3, kTextAttr);
+  in.WriteCentred("Do you care to read the documentation at this time(Y/N)?... ", 5, kOfferAttr);
+  if (IsYes(in.ReadKeyOf("YyNn"))) ShowDocumentation(in);
+
+  in.ClearWindow();
+  in.WriteCentred("  Press any key to exit the installation program... ", 3, kTextAttr);
+  in.ReadKeyChar();
+  FinalExit(in);
+}
+
+void InstallerModemSetup(Installer& in) {
+  screen::Screen& screen = in.screen;
+  in.ClearWindow();
+  in.WriteCentred("Which serial port does your modem use?", 2, kTextAttr);
+  for (int port = 1; port <= 4; ++port) {
+    const std::string digit = std::to_string(port);
+    in.WriteCentred(digit + ") Serial port  " + digit, port + 2, kTextAttr);
+  }
+  const int port = in.ReadKeyOf("1234") - '0';
+  in.Block.SetComPort(static_cast<uint8_t>(port));
+
+  in.ClearWindow();
+  const int defaultIrq = port == 1 || port == 3 ? 4 : 3;
+  in.WriteCentred("The default IRQ for Com Port " + std::to_string(port) + " is", 2, kTextAttr);
+  in.WriteCentred("IRQ         ", 3, kTextAttr);
+  screen.GotoXY(kDefaultIrqCol, kDefaultIrqRow);
+  screen.TextColor(4);
+  screen.TextBackground(7);
+  screen.Write(" " + std::to_string(defaultIrq) + " ");
+  in.WriteCentred("Do you wish to change it? (Y/N)...", 4, kTextAttr);
+  // The default shown is not stored: declining keeps ComIrq as loaded.
+  if (IsYes(in.ReadKeyOf("YyNn"))) ReadNewIrq(in);
+
+  in.ClearWindow();
+  in.WriteCentred("Does your modem use Pulse or Tone dialing?", 2, kTextAttr);
+  in.WriteCentred("P)ulse", 4, kTextAttr);
+  in.WriteCentred("T)one ", 5, kTextAttr);
+  const uint8_t method = in.ReadKeyOf("PpTt");
+  in.Block.SetDialPrefix(method == 'T' || method == 't' ? "ATDT" : "ATDP");
+}
+
+}  // namespace install

@@ -1,0 +1,186 @@
+// The distribution folder as the build leaves it: the eight files, the DOS form
+// of the text files, the command line of the programs, and cmake --install.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "config/hot_key_choices.h"
+#include "dist_test_support.h"
+#include "dos/code_page_437.h"
+
+namespace dist_test {
+namespace {
+
+const char* const kPrograms[] = {"INSTALL.EXE", "ZOVCFIG.EXE", "ZOV.EXE"};
+const char* const kTexts[] = {"README.DOC", "README.1ST", "EXAMPLE.D@T", "ZOVREG.FRM",
+                              "SITEZOV.FRM"};
+
+bool IsExecutable(const fs::path& path) {
+  return access(path.c_str(), X_OK) == 0;
+}
+
+// The lines of a DOS text file, without their CR LF.
+std::vector<std::string> DosLines(const Bytes& bytes) {
+  std::vector<std::string> lines;
+  std::string text(bytes.begin(), bytes.end());
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(DistFolder, HoldsTheEightFiles) {
+  for (const char* name : kDistFiles) {
+    const fs::path path = DistDir() / name;
+    EXPECT_TRUE(fs::is_regular_file(path)) << name;
+    EXPECT_GT(fs::file_size(path), 0u) << name;
+  }
+  for (const char* name : kPrograms) EXPECT_TRUE(IsExecutable(DistDir() / name)) << name;
+}
+
+TEST(DistFolder, ZovExeHoldsTheIdentifierOnce) {
+  const Bytes exe = testing_support::ReadFile(DistDir() / "ZOV.EXE");
+  EXPECT_EQ(IdentifierOffsets(exe).size(), 1u);
+}
+
+TEST(DistFolder, TextsAreDosTextsThatFitTheViewer) {
+  for (const char* name : kTexts) {
+    SCOPED_TRACE(name);
+    const Bytes bytes = testing_support::ReadFile(DistDir() / name);
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    // Every byte but the line ends is a printable code page 437 character.
+    size_t joined = 0;
+    for (const std::string& line : DosLines(bytes)) {
+      joined += line.size() + 2;
+      EXPECT_LE(line.size(), 78u) << line;
+      for (const char c : line) EXPECT_GE(static_cast<uint8_t>(c), 0x20) << line;
+    }
+    EXPECT_EQ(joined, text.size()) << "a line end that is not CR LF";
+  }
+}
+
+TEST(DistFolder, ReadmeDocListsBothHotKeyTables) {
+  const std::vector<std::string> lines =
+      DosLines(testing_support::ReadFile(DistDir() / "README.DOC"));
+  for (const auto* table : {&config::PopupKeyChoices, &config::PasteKeyChoices}) {
+    for (const config::HotKeyChoice& choice : *table) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%04X", choice.code);
+      const std::string row = std::string(1, choice.letter) + "   " + std::string(choice.confirmation);
+      bool listed = false;
+      for (const std::string& line : lines)
+        listed = listed || (line.find(row) != std::string::npos && line.find(code) != std::string::npos);
+      EXPECT_TRUE(listed) << row << " " << code;
+    }
+  }
+}
+
+struct ArgumentCase {
+  const char* arguments;
+  int exitCode;
+  const char* outStart;  // the beginning of stdout
+  const char* errLine;   // all of stderr
+};
+
+TEST(DistFolder, ProgramsKeepTheHostConventions) {
+  const ArgumentCase cases[] = {
+      {"--help", 0, "Usage: %s\n", ""},
+      {"--version", 0, "%s (Dovrin Phone) V4.4\n", ""},
+      {"--bogus", 2, "", "Usage: %s [--help | --version]\n"},
+      {"--help --version", 2, "", "Usage: %s [--help | --version]\n"},
+      {"ZOV.EXE", 2, "", "Usage: %s [--help | --version]\n"},
+  };
+  testing_support::TempDir dir;
+  const fs::path errFile = dir / "stderr";
+  for (const char* program : kPrograms) {
+    for (const ArgumentCase& c : cases) {
+      SCOPED_TRACE(std::string(program) + " " + c.arguments);
+      char outStart[128], errLine[128];
+      std::snprintf(outStart, sizeof outStart, c.outStart, program);
+      std::snprintf(errLine, sizeof errLine, c.errLine, program);
+      const CommandResult result = RunCommand(Quoted((DistDir() / program).string()) + " " +
+                                       c.arguments + " 2>" + Quoted(errFile.string()) +
+                                       " </dev/null");
+      const Bytes err = testing_support::ReadFile(errFile);
+      EXPECT_EQ(result.exitCode, c.exitCode);
+      EXPECT_EQ(result.out.substr(0, std::string(outStart).size()), outStart);
+      EXPECT_EQ(std::string(err.begin(), err.end()), errLine);
+    }
+  }
+}
+
+TEST(DistFolder, HelpNamesTheDriveSettings) {
+  for (const char* program : {"INSTALL.EXE", "ZOVCFIG.EXE"}) {
+    const CommandResult result = RunCommand(Quoted((DistDir() / program).string()) + " --help");
+    EXPECT_NE(result.out.find("no other arguments"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("DOS_DRIVE_"), std::string::npos) << result.out;
+  }
+}
+
+TEST(DistFolder, CmakeInstallPutsItUnderShareOnly) {
+  testing_support::TempDir prefix;
+  const CommandResult result =
+      RunCommand(Quoted(DOVRIN_CMAKE_COMMAND) + " --install " + Quoted(DOVRIN_BUILD_DIR) + " --prefix " +
+          Quoted(prefix.path().string()) + " 2>&1");
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+
+  const fs::path share = prefix / "share/dovrin-phone";
+  std::set<std::string> installed;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix.path())) {
+    if (entry.is_regular_file())
+      installed.insert(fs::relative(entry.path(), prefix.path()).string());
+  }
+  std::set<std::string> expected;
+  for (const char* name : kDistFiles) expected.insert("share/dovrin-phone/" + std::string(name));
+  EXPECT_EQ(installed, expected);
+  for (const char* name : kDistFiles) {
+    EXPECT_EQ(testing_support::ReadFile(share / name), testing_support::ReadFile(DistDir() / name))
+        << name;
+  }
+  for (const char* name : kPrograms) EXPECT_TRUE(IsExecutable(share / name)) << name;
+}
+
+class Cp437Text : public ::testing::Test {
+ protected:
+  CommandResult Convert(const std::string& text) {
+    testing_support::WriteFile(dir_ / "in", text);
+    return RunCommand(Quoted(CP437_TEXT_TOOL) + " " + Quoted((dir_ / "in").string()) + " " +
+               Quoted((dir_ / "out").string()) + " 2>&1");
+  }
+  Bytes Output() const { return testing_support::ReadFile(dir_ / "out"); }
+  bool OutputExists() const { return fs::exists(dir_ / "out"); }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(Cp437Text, WritesCodePage437WithCrLf) {
+  const CommandResult result = Convert("\u2554\u2550\u2557 caf\u00E9\n\nA\r\nlast");
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(Output(), Bytes({0xC9, 0xCD, 0xBB, ' ', 'c', 'a', 'f', 0x82, '\r', '\n', '\r', '\n',
+                             'A', '\r', '\n', 'l', 'a', 's', 't', '\r', '\n'}));
+}
+
+TEST_F(Cp437Text, RefusesWhatCodePage437CannotHold) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"tab", "ok\n\tindented\n"},
+               {"glyph outside the code page", "ok\n\u20AC 5\n"},
+               {"broken UTF-8", "ok\n\xC3\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandResult result = Convert(c.text);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find(":2:"), std::string::npos) << result.out;
+    EXPECT_FALSE(OutputExists());
+  }
+}
+
+}  // namespace
+}  // namespace dist_test

@@ -1,0 +1,249 @@
+#include "install/file_copier.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "install_run.h"
+
+namespace install_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FaultyDos;
+using testing_support::ReadFile;
+
+constexpr char kDialingQuestion[] = "Do you wish to enable dialing support?(Y/N)...";
+
+std::string CopyFailed(const std::string& name) {
+  return "Error transferring file " + name +
+         " to destination. | Check your drives and rerun installation. | "
+         "Press any key to abort...";
+}
+
+void ExpectInstalled(const fs::path& target, const std::map<std::string, Bytes>& files) {
+  for (const auto& [name, bytes] : files) {
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+    EXPECT_EQ(ReadFile(target / name), bytes) << name;
+  }
+}
+
+TEST(JoinToTargetTest, AppendsWithOneBackslash) {
+  const struct {
+    const char* dir;
+    const char* path;
+  } cases[] = {
+      {"C:\\PBOOK", "C:\\PBOOK\\ZOV.EXE"},
+      {"C:\\", "C:\\ZOV.EXE"},
+      {"D:\\A\\B", "D:\\A\\B\\ZOV.EXE"},
+      // Typed with a backslash: not doubled, which would name no file.
+      {"C:\\PBOOK\\", "C:\\PBOOK\\ZOV.EXE"},
+      // Three characters but no root: the file lies in the directory.
+      {"\\AB", "\\AB\\ZOV.EXE"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::JoinToTarget(c.dir, "ZOV.EXE"), c.path) << c.dir;
+}
+
+TEST(FileCopierTest, CopiesTheEightFilesFromTheCurrentDirectory) {
+  const struct {
+    const char* name;
+    char drive;
+    const char* folder;  // the current directory on that drive
+  } cases[] = {{"C:\\DIST", 'C', "DIST"}, {"drive root D:\\", 'D', ""},
+               {"C:\\DIST\\DISK1", 'C', "DIST/DISK1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    if (c.drive != 'C') run.drives.Add(c.drive);
+    run.hostCwd = run.drives.Root(c.drive) / c.folder;
+    for (const auto& [name, bytes] : DistributionFiles())
+      testing_support::WriteFile(run.hostCwd / name, bytes);
+    ASSERT_FALSE(run.Run("YY"));
+    EXPECT_EQ(run.Waiting(), kDialingQuestion);
+    // ZOV.EXE now holds the data path, so compare the seven others byte for byte.
+    auto files = DistributionFiles();
+    files.erase("ZOV.EXE");
+    ExpectInstalled(run.Target(), files);
+    EXPECT_EQ(fs::file_size(run.Target() / "ZOV.EXE"), kZovSize);
+  }
+}
+
+TEST(FileCopierTest, ShowsTheFileTheBarAndThePercentageAfterEachFile) {
+  InstallRun run;
+  run.PlaceDistribution();
+  ASSERT_FALSE(run.Run("YY"));
+  const struct {
+    const char* name;
+    int percent;
+    int cells;
+  } expected[] = {{"INSTALL.EXE", 12, 6},  {"EXAMPLE.D@T", 24, 12}, {"README.1ST", 36, 18},
+                  {"ZOVCFIG.EXE", 48, 24}, {"README.DOC", 61, 30},  {"ZOVREG.FRM", 70, 35},
+                  {"SITEZOV.FRM", 79, 39}, {"ZOV.EXE", 100, 50}};
+  const auto pauses = run.LongPauses();
+  ASSERT_EQ(pauses.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
+    const auto& e = expected[i];
+    SCOPED_TRACE(e.name);
+    const screen::VideoMemory& v = pauses[i]->screen;
+    EXPECT_EQ(pauses[i]->ms, i == 7 ? 3000 : 2000);
+    EXPECT_TRUE(ShowsCentred(v, 1, "Installing Dovrin Phone...", 0x8A));
+
+    // Row 3: the line over 34 blanks in the window's background (columns 18 to 51).
+    const std::string line = "Copying file " + std::string(e.name) + "...";
+    EXPECT_TRUE(ShowsCentred(v, 3, line, 0x8E));
+    const int lineCol = kMessage.left + 34 - static_cast<int>(line.size()) / 2;
+    for (int col = 18; col <= 51; ++col) {
+      const int screenCol = kMessage.left + col - 1;
+      if (screenCol >= lineCol && screenCol < lineCol + static_cast<int>(line.size())) continue;
+      EXPECT_EQ(v.At(screenCol, 12).ch, ' ') << "column " << col;
+      EXPECT_EQ(v.At(screenCol, 12).attr, 0x88) << "column " << col;
+    }
+    EXPECT_EQ(v.At(kMessage.left + 16, 12).attr, 0x8F) << "column 17 is not blanked";
+    EXPECT_EQ(v.At(kMessage.left + 51, 12).attr, 0x8F) << "column 52 is not blanked";
+
+    // Row 4: the bar from column 11, filled in 0x7E, the rest still empty in
+    // 0x8F as it was drawn once before the first file.
+    for (int cell = 0; cell < 50; ++cell) {
+      const screen::Cell& got = v.At(kMessage.left + 10 + cell, 13);
+      const bool filled = cell < e.cells;
+      EXPECT_EQ(got.ch, filled ? 178 : 176) << "cell " << cell;
+      EXPECT_EQ(got.attr, filled ? 0x7E : 0x8F) << "cell " << cell;
+    }
+    EXPECT_EQ(v.Text(13, kMessage.left, 10), std::string(10, ' '));
+    EXPECT_EQ(v.Text(13, kMessage.left + 60, 9), std::string(9, ' '));
+
+    // Row 5: only the percentage, which covers the text before it.
+    const std::string percent = std::to_string(e.percent) + "% complete";
+    EXPECT_TRUE(ShowsCentred(v, 5, percent, 0x8E));
+    EXPECT_EQ(v.Text(14, kMessage.left, kMessage.Width()).find_first_not_of(' '),
+              static_cast<size_t>(34 - percent.size() / 2));
+  }
+  EXPECT_EQ(pauses[7]->time - pauses[0]->time, 7u * 2000u) << "one pause after each file";
+}
+
+TEST(FileCopierTest, IntoADriveRoot) {
+  InstallRun run;
+  run.PlaceDistribution();
+  ASSERT_FALSE(run.Run("YN" + Typed("c") + "Y"));
+  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  auto files = DistributionFiles();
+  files.erase("ZOV.EXE");
+  ExpectInstalled(run.drives.Root(), files);
+}
+
+TEST(FileCopierTest, ReplacesFilesOfTheSameNameWithoutAsking) {
+  InstallRun run;
+  run.PlaceDistribution();
+  testing_support::WriteFile(run.Target() / "README.DOC", Pattern(20000, 9));
+  ASSERT_FALSE(run.Run("YYY"));
+  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  EXPECT_EQ(ReadFile(run.Target() / "README.DOC"), DistributionFiles().at("README.DOC"));
+}
+
+TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {
+  InstallRun run;
+  run.PlaceDistribution();
+  fs::remove(run.Dist() / "README.1ST");
+  ASSERT_TRUE(run.Run("YY\r"));
+  EXPECT_EQ(run.end.code, 0);
+  EXPECT_EQ(run.screen.Video(), screen::VideoMemory{}) << "the windows are gone";
+  const Event* error = run.Showing(CopyFailed("README.1ST"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->kind, EventKind::KeyRead);
+  EXPECT_TRUE(ShowsCentred(error->screen, 2,
+                           "Error transferring file README.1ST to destination.", 0x8E));
+  EXPECT_TRUE(ShowsCentred(error->screen, 3, "Check your drives and rerun installation.", 0x8E));
+  EXPECT_TRUE(ShowsCentred(error->screen, 5, "Press any key to abort... ", 0x8F));
+  std::vector<std::string> installed;
+  for (const auto& entry : fs::directory_iterator(run.Target()))
+    installed.push_back(entry.path().filename().string());
+  std::sort(installed.begin(), installed.end());
+  EXPECT_EQ(installed, (std::vector<std::string>{"EXAMPLE.D@T", "INSTALL.EXE"}));
+}
+
+TEST(FileCopierTest, InstallsFromAReadOnlyFolder) {
+  InstallRun run;
+  run.PlaceDistribution();
+  for (const auto& entry : fs::directory_iterator(run.Dist()))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(run.Dist(), fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_FALSE(run.Run("YY"));
+  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  auto files = DistributionFiles();
+  files.erase("ZOV.EXE");
+  ExpectInstalled(run.Target(), files);
+  EXPECT_NE(fs::status(run.Target() / "README.DOC").permissions() & fs::perms::owner_write,
+            fs::perms::none)
+      << "the copy is not read-only";
+}
+
+TEST(FileCopierTest, KeepsOnlyTheExecutePermission) {
+  InstallRun run;
+  run.PlaceDistribution();
+  fs::permissions(run.Dist() / "INSTALL.EXE", fs::perms(0755));
+  fs::permissions(run.Dist() / "README.DOC", fs::perms(0444));
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10);
+  for (const auto& entry : fs::directory_iterator(run.Dist()))
+    fs::last_write_time(entry.path(), longAgo);
+  ASSERT_FALSE(run.Run("YY"));
+  const auto perms = [&](const char* name) { return fs::status(run.Target() / name).permissions(); };
+  EXPECT_NE(perms("INSTALL.EXE") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(perms("README.DOC") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_NE(perms("README.DOC") & fs::perms::owner_write, fs::perms::none);
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"INSTALL.EXE", "README.DOC"})
+    EXPECT_GT(fs::last_write_time(run.Target() / name), anHourAgo) << name << " dated now";
+}
+
+TEST(FileCopierTest, FullDestinationFailsTheFileAndRemovesIt) {
+  InstallRun run;
+  run.PlaceDistribution();
+  const auto files = DistributionFiles();
+  const uint64_t firstFour = files.at("INSTALL.EXE").size() + files.at("EXAMPLE.D@T").size() +
+                             files.at("README.1ST").size() + files.at("ZOVCFIG.EXE").size();
+  run.Dos().LimitWrites(firstFour + 100);
+  ASSERT_TRUE(run.Run("YY\r"));
+  EXPECT_EQ(run.end.code, 0);
+  EXPECT_TRUE(run.end.report.empty());
+  EXPECT_EQ(run.screen.Video(), screen::VideoMemory{});
+  EXPECT_NE(run.Showing(CopyFailed("README.DOC")), nullptr);
+  EXPECT_FALSE(fs::exists(run.Target() / "README.DOC")) << "no truncated copy is left";
+  for (const char* name : {"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST", "ZOVCFIG.EXE"})
+    EXPECT_EQ(ReadFile(run.Target() / name), files.at(name)) << name;
+  EXPECT_FALSE(fs::exists(run.Target() / "ZOVREG.FRM"));
+}
+
+TEST(FileCopierTest, FailedReadWriteOrCloseEndsWithTheDosCode) {
+  const struct {
+    const char* name;
+    FaultyDos::Op op;
+    int n;
+    dos::ErrorCode code;
+  } cases[] = {
+      {"first read", FaultyDos::Op::Read, 1, 30},
+      {"third read", FaultyDos::Op::Read, 3, 162},
+      {"second write", FaultyDos::Op::Write, 2, 29},
+      {"source close", FaultyDos::Op::Close, 1, 6},
+      {"destination close", FaultyDos::Op::Close, 2, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    run.PlaceDistribution();
+    run.Dos().FailNth(c.op, c.n, c.code);
+    ASSERT_TRUE(run.Run("YY"));
+    EXPECT_EQ(run.end.code, c.code);
+    EXPECT_NE(run.end.report.find("INSTALL.EXE"), std::string::npos) << run.end.report;
+    EXPECT_NE(run.end.report.find(std::to_string(c.code)), std::string::npos) << run.end.report;
+    EXPECT_EQ(run.Showing(CopyFailed("INSTALL.EXE")), nullptr) << "no message of its own";
+    EXPECT_TRUE(run.LongPauses().empty());
+    EXPECT_FALSE(fs::exists(run.Target() / "INSTALL.EXE")) << "the incomplete copy is removed";
+  }
+}
+
+}  // namespace
+}  // namespace install_test

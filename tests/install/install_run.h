@@ -1,0 +1,211 @@
+// One run of the installer on the headless console: C: on a temporary folder
+// holding the distribution files in C:\DIST, the current directory, and the
+// checks the flow tests read the screen and the installed files with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/settings_block.h"
+#include "dos/program_end.h"
+#include "faulty_dos.h"
+#include "install/installer.h"
+#include "screen/headless_console.h"
+#include "screen/screen.h"
+#include "test_helpers.h"
+
+namespace install_test {
+
+namespace fs = std::filesystem;
+using testing_support::Bytes;
+using Event = screen::HeadlessConsole::Event;
+using EventKind = screen::HeadlessConsole::EventKind;
+
+inline constexpr size_t kZovSize = 12000;
+inline constexpr size_t kBlockOffset = 5000;
+// MessageWindow's interior in screen positions.
+inline constexpr screen::Rect kMessage{6, 10, 74, 15};
+
+inline Bytes Pattern(size_t size, uint8_t seed) {
+  Bytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + seed);
+  return bytes;
+}
+
+// A block as an installed ZOV.EXE holds it: the bytes no program interprets
+// differ from the built-in defaults, so a store of the built-in copy shows.
+inline common::SettingsBlock ShippedBlock() {
+  common::SettingsBlock block;
+  for (size_t i = common::IdSize; i < common::SettingsBlock::kDataFilePathOffset; ++i)
+    block.data()[i] = static_cast<uint8_t>(0x60 + i % 0x60);
+  for (size_t i = common::SettingsBlock::kOpaque3Offset;
+       i < common::SettingsBlock::kPopupHotKeyOffset; ++i)
+    block.data()[i] = static_cast<uint8_t>(0x61 + i % 0x50);
+  return block;
+}
+
+inline common::SettingsBlock BlockIn(const Bytes& file, size_t offset = kBlockOffset) {
+  common::SettingsBlock block;
+  if (file.size() >= offset + common::SettingsBlockSize)
+    std::memcpy(block.data(), file.data() + offset, common::SettingsBlockSize);
+  return block;
+}
+
+// The eight files of a distribution, small but with the sizes that matter to
+// the copy loop: empty, exactly two buffers, one byte over a buffer.
+inline std::map<std::string, Bytes> DistributionFiles() {
+  const common::SettingsBlock block = ShippedBlock();
+  std::string doc;
+  for (int i = 1; i <= 60; ++i) doc += "Line " + std::to_string(i) + " of the documentation.\r\n";
+  return {
+      {"INSTALL.EXE", Pattern(9000, 1)},
+      {"EXAMPLE.D@T", Bytes{}},
+      {"README.1ST", Pattern(8192, 2)},
+      {"ZOVCFIG.EXE", Pattern(4097, 3)},
+      {"README.DOC", Bytes(doc.begin(), doc.end())},
+      {"ZOVREG.FRM", Pattern(100, 4)},
+      {"SITEZOV.FRM", Pattern(4096, 5)},
+      {"ZOV.EXE", testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
+                                                common::SettingsBlockSize)},
+  };
+}
+
+// Keys as text, where "\0" followed by a byte is a key without a character
+// with that scan code.
+inline void PushKeys(screen::HeadlessConsole& console, std::string_view keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\0' && i + 1 < keys.size()) {
+      console.PushExtended(static_cast<uint8_t>(keys[++i]));
+    } else {
+      console.PushKeys(keys.substr(i, 1));
+    }
+  }
+}
+
+// The entry field starts with "C:\PBOOK" and the cursor behind it: the keys
+// that replace it with text and press Enter.
+inline std::string Typed(std::string_view text) {
+  return std::string(8, '\b') + std::string(text) + "\r";
+}
+
+// The rows of MessageWindow that hold anything, trimmed, joined with " | ".
+inline std::string Message(const screen::VideoMemory& video) {
+  std::string all;
+  for (int row = kMessage.top; row <= kMessage.bottom; ++row) {
+    std::string text = video.Text(row, kMessage.left, kMessage.Width());
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!all.empty()) all += " | ";
+    all += text;
+  }
+  return all;
+}
+
+// Whether row of MessageWindow holds text where WriteCentred puts it, in attr.
+inline ::testing::AssertionResult ShowsCentred(const screen::VideoMemory& video, int row,
+                                               std::string_view text, uint8_t attr) {
+  const int col = kMessage.left + kMessage.Width() / 2 - static_cast<int>(text.size()) / 2;
+  const int screenRow = kMessage.top + row - 1;
+  const std::string shown = video.Text(screenRow, col, static_cast<int>(text.size()));
+  if (shown != text)
+    return ::testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\"";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t got = video.At(col + static_cast<int>(i), screenRow).attr;
+    if (got != attr)
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << i << " attribute 0x" << std::hex << int(got);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class InstallRun {
+ public:
+  explicit InstallRun(bool monochrome = false) : console(monochrome), screen(console) {
+    fs::create_directories(Dist());
+  }
+
+  fs::path Dist() const { return drives.Root() / "DIST"; }
+  fs::path Target() const { return drives.Root() / "PBOOK"; }
+
+  void PlaceDistribution() {
+    for (const auto& [name, bytes] : DistributionFiles()) testing_support::WriteFile(Dist() / name, bytes);
+  }
+
+  // The Dos of the run, made on first use with the current directory at
+  // hostCwd; add drives and set hostCwd before.
+  testing_support::FaultyDos& Dos() {
+    if (!faulty_) {
+      host_ = drives.MakeDos(hostCwd.empty() ? Dist() : hostCwd);
+      faulty_ = std::make_unique<testing_support::FaultyDos>(*host_);
+    }
+    return *faulty_;
+  }
+
+  // Runs the installer with keys; false when it waited for a key after the
+  // last one (the screen it waited on is console.Shown()).
+  bool Run(std::string_view keys = {}) {
+    PushKeys(console, keys);
+    try {
+      end = install::RunInstaller(screen, Dos());
+      return true;
+    } catch (const screen::HeadlessConsole::OutOfKeys&) {
+      return false;
+    }
+  }
+
+  std::string Waiting() const { return Message(console.Shown()); }
+
+  // The events of a kind, in order.
+  std::vector<const Event*> EventsOf(EventKind kind) const {
+    std::vector<const Event*> found;
+    for (const Event& event : console.Events())
+      if (event.kind == kind) found.push_back(&event);
+    return found;
+  }
+  // The first wait (key read, key wait or pause) at which MessageWindow showed
+  // message; null when none did.
+  const Event* Showing(std::string_view message) const {
+    for (const Event& event : console.Events())
+      if (event.kind != EventKind::Beep && Message(event.screen) == message) return &event;
+    return nullptr;
+  }
+  // The pauses of the copying step and the messages: the long ones.
+  std::vector<const Event*> LongPauses() const {
+    std::vector<const Event*> found;
+    for (const Event* event : EventsOf(EventKind::Pause))
+      if (event->ms >= 1000) found.push_back(event);
+    return found;
+  }
+
+  testing_support::TempDrives drives;
+  fs::path hostCwd;
+  screen::HeadlessConsole console;
+  screen::Screen screen;
+  dos::ProgramEnd end{-1, {}};
+
+ private:
+  std::unique_ptr<dos::HostDos> host_;
+  std::unique_ptr<testing_support::FaultyDos> faulty_;
+};
+
+// After an end the program chose: exit code 0 and the screen as it was found.
+inline void ExpectOrderlyEnd(const InstallRun& run) {
+  EXPECT_EQ(run.end.code, 0);
+  EXPECT_TRUE(run.end.report.empty());
+  EXPECT_EQ(run.screen.Video(), screen::VideoMemory{}) << "the screen is restored";
+  EXPECT_TRUE(run.screen.BlinkOn());
+  EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+  EXPECT_EQ(run.screen.TextAttr(), run.screen.StartupAttr());
+}
+
+}  // namespace install_test

@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
   std::string dosText;
   int badLine = 0;
   if (!Convert(text, dosText, badLine)) {
-    std::fprintf(stderr, "%s:%d: a character that code page 437 does not have\n", argv[1],
-                 badLine);
+    std::fprintf(stderr, "%s:%d: a character that code page 437 does not have\n", argv[1], badLine);
     return 1;
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);

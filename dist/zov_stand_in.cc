@@ -41,7 +41,8 @@ struct BlockImage {
 
 constexpr void PutText(BlockImage& image, size_t offset, std::string_view text) {
   image.bytes[offset] = static_cast<uint8_t>(text.size());
-  for (size_t i = 0; i < text.size(); ++i) image.bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
+  for (size_t i = 0; i < text.size(); ++i)
+    image.bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
 }
 
 constexpr void PutWord(BlockImage& image, size_t offset, uint16_t value) {
@@ -74,7 +75,8 @@ volatile char caseShift = 'a' - 'A';
 
 Bytes Identifier() {
   Bytes id{0x05};
-  for (const char letter : std::string_view("phone")) id.push_back(static_cast<uint8_t>(letter - caseShift));
+  for (const char letter : std::string_view("phone"))
+    id.push_back(static_cast<uint8_t>(letter - caseShift));
   return id;
 }
 
@@ -110,8 +112,7 @@ void PrintSettings(const uint8_t* block) {
   const std::string modem = present == 0 ? "no" : present == 1 ? "yes" : std::to_string(present);
   std::printf("Dovrin Phone V4.4 (stand-in for the resident phone book)\n");
   std::printf("Data file:        %s\n",
-              Text(block + SettingsBlock::kDataFilePathOffset,
-                   SettingsBlock::kDataFilePathCapacity)
+              Text(block + SettingsBlock::kDataFilePathOffset, SettingsBlock::kDataFilePathCapacity)
                   .c_str());
   std::printf("Pop-up hot key:   %s\n",
               HotKeyText(Word(block + SettingsBlock::kPopupHotKeyOffset)).c_str());
@@ -120,9 +121,9 @@ void PrintSettings(const uint8_t* block) {
   std::printf("Modem present:    %s\n", modem.c_str());
   std::printf("Serial port:      COM%u\n", block[SettingsBlock::kComPortOffset]);
   std::printf("IRQ:              %u\n", block[SettingsBlock::kComIrqOffset]);
-  std::printf("Dial prefix:      %s\n",
-              Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity)
-                  .c_str());
+  std::printf(
+      "Dial prefix:      %s\n",
+      Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity).c_str());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "install/documentation.h"
 
-#include <string>
+#include "install/file_copier.h"
 
 namespace install {
 namespace {
@@ -30,11 +30,7 @@ void ShowDocumentation(Installer& in, uint32_t memoryLimit) {
   viewer.AddHeader(kScrollHint, screen::HeaderPos::BottomRight);
   viewer.AddHeader(kEscHint, screen::HeaderPos::BottomLeft);
 
-  // A drive's root already ends with its backslash.
-  std::string name = in.TargetDir;
-  if (!name.ends_with('\\')) name += '\\';
-  name += "README.DOC";
-  viewer.OpenFile(name);
+  viewer.OpenFile(JoinToTarget(in.TargetDir, "README.DOC"));
   if (viewer.TakeError() != 0) {
     in.ClearWindow();
     in.WriteCentred("Failed to find README.DOC. Aborting file browse...", kFailureRow,

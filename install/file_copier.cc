@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "screen/screen.h"
+
 namespace install {
 namespace {
 
@@ -67,6 +69,13 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   dos::Handle sourceFile = -1, destinationFile = -1;
   pending_ = in_.dos.Open(source, dos::Access::ReadOnly, sourceFile);
   CheckTransferError();
+  // Run from the target directory itself, the file is already in place;
+  // creating it would cut the only copy to length 0.
+  if (screen::UpCaseString(source) == screen::UpCaseString(destination)) {
+    in_.dos.Close(sourceFile);
+    ShowProgress(weight, total);
+    return;
+  }
   pending_ = in_.dos.Create(destination, destinationFile);
   if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
   CheckTransferError();

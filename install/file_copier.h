@@ -9,6 +9,7 @@
 // 0). A read, write or close that DOS refuses ends it at once with that DOS
 // error code as exit code and a report naming the file and the code. Either
 // way an incomplete destination file is deleted; the files copied before stay.
+// Run from TargetDir itself, a file is its own destination and stays as it is.
 #pragma once
 
 #include <array>

@@ -36,7 +36,9 @@ std::optional<int> ParseIrqEntry(std::string_view line) {
   return irq;
 }
 
-bool IsYes(uint8_t key) { return key == 'Y' || key == 'y'; }
+bool IsYes(uint8_t key) {
+  return key == 'Y' || key == 'y';
+}
 
 void ReadNewIrq(Installer& in) {
   screen::Screen& screen = in.screen;
@@ -107,8 +109,8 @@ void RunSettingsStep(Installer& in) {
   // The patcher leaves every failure in its status, so a block that was not
   // found or not loaded is never stored.
   common::ExePatcher patcher(in.dos);
-  if (patcher.OpenAndFind(JoinToTarget(in.TargetDir, "ZOV.EXE"),
-                          common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize)) {
+  if (patcher.OpenAndFind(JoinToTarget(in.TargetDir, "ZOV.EXE"), common::StampMode::LeaveToSystem,
+                          in.Block.Id(), common::IdSize)) {
     patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   } else {
     in.ClearWindow();

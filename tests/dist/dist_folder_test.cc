@@ -72,10 +72,12 @@ TEST(DistFolder, ReadmeDocListsBothHotKeyTables) {
     for (const config::HotKeyChoice& choice : *table) {
       char code[8];
       std::snprintf(code, sizeof code, "0x%04X", choice.code);
-      const std::string row = std::string(1, choice.letter) + "   " + std::string(choice.confirmation);
+      const std::string row =
+          std::string(1, choice.letter) + "   " + std::string(choice.confirmation);
       bool listed = false;
       for (const std::string& line : lines)
-        listed = listed || (line.find(row) != std::string::npos && line.find(code) != std::string::npos);
+        listed =
+            listed || (line.find(row) != std::string::npos && line.find(code) != std::string::npos);
       EXPECT_TRUE(listed) << row << " " << code;
     }
   }
@@ -104,9 +106,9 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       char outStart[128], errLine[128];
       std::snprintf(outStart, sizeof outStart, c.outStart, program);
       std::snprintf(errLine, sizeof errLine, c.errLine, program);
-      const CommandResult result = RunCommand(Quoted((DistDir() / program).string()) + " " +
-                                       c.arguments + " 2>" + Quoted(errFile.string()) +
-                                       " </dev/null");
+      const CommandResult result =
+          RunCommand(Quoted((DistDir() / program).string()) + " " + c.arguments + " 2>" +
+                     Quoted(errFile.string()) + " </dev/null");
       const Bytes err = testing_support::ReadFile(errFile);
       EXPECT_EQ(result.exitCode, c.exitCode);
       EXPECT_EQ(result.out.substr(0, std::string(outStart).size()), outStart);
@@ -126,8 +128,8 @@ TEST(DistFolder, HelpNamesTheDriveSettings) {
 TEST(DistFolder, CmakeInstallPutsItUnderShareOnly) {
   testing_support::TempDir prefix;
   const CommandResult result =
-      RunCommand(Quoted(DOVRIN_CMAKE_COMMAND) + " --install " + Quoted(DOVRIN_BUILD_DIR) + " --prefix " +
-          Quoted(prefix.path().string()) + " 2>&1");
+      RunCommand(Quoted(DOVRIN_CMAKE_COMMAND) + " --install " + Quoted(DOVRIN_BUILD_DIR) +
+                 " --prefix " + Quoted(prefix.path().string()) + " 2>&1");
   ASSERT_EQ(result.exitCode, 0) << result.out;
 
   const fs::path share = prefix / "share/dovrin-phone";
@@ -151,7 +153,7 @@ class Cp437Text : public ::testing::Test {
   CommandResult Convert(const std::string& text) {
     testing_support::WriteFile(dir_ / "in", text);
     return RunCommand(Quoted(CP437_TEXT_TOOL) + " " + Quoted((dir_ / "in").string()) + " " +
-               Quoted((dir_ / "out").string()) + " 2>&1");
+                      Quoted((dir_ / "out").string()) + " 2>&1");
   }
   Bytes Output() const { return testing_support::ReadFile(dir_ / "out"); }
   bool OutputExists() const { return fs::exists(dir_ / "out"); }
@@ -162,8 +164,8 @@ class Cp437Text : public ::testing::Test {
 TEST_F(Cp437Text, WritesCodePage437WithCrLf) {
   const CommandResult result = Convert("\u2554\u2550\u2557 caf\u00E9\n\nA\r\nlast");
   EXPECT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_EQ(Output(), Bytes({0xC9, 0xCD, 0xBB, ' ', 'c', 'a', 'f', 0x82, '\r', '\n', '\r', '\n',
-                             'A', '\r', '\n', 'l', 'a', 's', 't', '\r', '\n'}));
+  EXPECT_EQ(Output(), Bytes({0xC9, 0xCD, 0xBB, ' ',  'c', 'a', 'f', 0x82, '\r', '\n', '\r',
+                             '\n', 'A',  '\r', '\n', 'l', 'a', 's', 't',  '\r', '\n'}));
 }
 
 TEST_F(Cp437Text, RefusesWhatCodePage437CannotHold) {

@@ -26,9 +26,8 @@ inline fs::path DistDir() {
   return dir == nullptr ? fs::path() : fs::path(dir);
 }
 
-inline const char* const kDistFiles[] = {"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST",
-                                         "ZOVCFIG.EXE", "README.DOC",  "ZOVREG.FRM",
-                                         "SITEZOV.FRM", "ZOV.EXE"};
+inline const char* const kDistFiles[] = {"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST",  "ZOVCFIG.EXE",
+                                         "README.DOC",  "ZOVREG.FRM",  "SITEZOV.FRM", "ZOV.EXE"};
 
 inline std::string Quoted(const std::string& text) {
   std::string quoted = "'";
@@ -48,7 +47,8 @@ inline CommandResult RunCommand(const std::string& command) {
   if (pipe == nullptr) return result;
   std::array<char, 4096> buffer;
   size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.out.append(buffer.data(), got);
   const int status = pclose(pipe);
   if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;

@@ -34,12 +34,15 @@ class TmuxTerminal {
   // after it ends and then shows "[exit N]".
   bool Start(const std::string& name, const fs::path& dir, const std::string& command) {
     name_ = name;
-    const std::string shell = "cd " + Quoted(dir.string()) + " && " + command +
-                              "; echo \"[exit $?]\"; sleep 3600";
-    return RunCommand(Tmux("new-session -d -x 80 -y 25 -s " + name + " " + Quoted(shell))).exitCode == 0;
+    const std::string shell =
+        "cd " + Quoted(dir.string()) + " && " + command + "; echo \"[exit $?]\"; sleep 3600";
+    return RunCommand(Tmux("new-session -d -x 80 -y 25 -s " + name + " " + Quoted(shell)))
+               .exitCode == 0;
   }
   void Keys(const std::string& keys) { RunCommand(Tmux("send-keys -t " + name_ + " " + keys)); }
-  std::string Screen() { return RunCommand(Tmux("capture-pane -p -t " + name_) + " 2>/dev/null").out; }
+  std::string Screen() {
+    return RunCommand(Tmux("capture-pane -p -t " + name_) + " 2>/dev/null").out;
+  }
 
   // Polls until the screen shows text.
   bool WaitFor(const std::string& text, std::chrono::seconds timeout = 20s) {
@@ -67,7 +70,8 @@ class TmuxTerminal {
 };
 
 TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
-  if (RunCommand("command -v tmux >/dev/null 2>&1").exitCode != 0) GTEST_SKIP() << "tmux is not installed";
+  if (RunCommand("command -v tmux >/dev/null 2>&1").exitCode != 0)
+    GTEST_SKIP() << "tmux is not installed";
   for (const char* name : kDistFiles) ASSERT_TRUE(fs::exists(DistDir() / name)) << name;
 
   testing_support::TempDir sandbox;
@@ -79,7 +83,8 @@ TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
 
   const auto play = [&](const std::vector<Step>& steps) {
     for (const Step& step : steps)
-      ASSERT_TRUE(terminal.Answer(step)) << "waiting for: " << step.text << "\n" << terminal.Screen();
+      ASSERT_TRUE(terminal.Answer(step)) << "waiting for: " << step.text << "\n"
+                                         << terminal.Screen();
   };
 
   // The installer, from the distribution folder (on drive Z:) to C:\PBOOK.

@@ -83,8 +83,7 @@ TEST_P(ZovStandInPrints, TheRewrittenField) {
   GetParam().change(block);
   const CommandResult result = RunWith(block);
   EXPECT_EQ(result.exitCode, 0) << result.out;
-  EXPECT_NE(result.out.find(GetParam().line + "\n"), std::string::npos)
-      << result.out;
+  EXPECT_NE(result.out.find(GetParam().line + "\n"), std::string::npos) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "install_run.h"
@@ -31,7 +32,12 @@ TEST(DocumentationTest, ShowsReadmeOverTheWholeScreenWithItsFrameTexts) {
   InstallRun run;
   run.PlaceDistribution();
   // Dialing N, N at the store's wait, Y at the offer; then Esc in the viewer.
-  ASSERT_TRUE(run.Run("YY" "N" "Y" "\x1b" "x"));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "N"
+              "Y"
+              "\x1b"
+              "x"));
   ExpectOrderlyEnd(run);
   const auto reads = ViewerReads(run);
   ASSERT_EQ(reads.size(), 1u) << "Esc ends the viewing at once";
@@ -79,7 +85,15 @@ TEST(DocumentationTest, ShowsReadmeOverTheWholeScreenWithItsFrameTexts) {
 TEST(DocumentationTest, ScrollsAndIgnoresKeysItDoesNotKnowUntilEsc) {
   InstallRun run;
   run.PlaceDistribution();
-  ASSERT_TRUE(run.Run("YY" "N" "Y" "\0\x51" "q" "\0\x3F" "\x1b" "x"s));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "N"
+              "Y"
+              "\0\x51"
+              "q"
+              "\0\x3F"
+              "\x1b"
+              "x"s));
   ExpectOrderlyEnd(run);
   const auto reads = ViewerReads(run);
   ASSERT_EQ(reads.size(), 4u);
@@ -92,7 +106,11 @@ TEST(DocumentationTest, EmptyReadmeBeepsAndGoesOnToTheFinalPrompt) {
   InstallRun run;
   run.PlaceDistribution();
   testing_support::WriteFile(run.Dist() / "README.DOC", testing_support::Bytes{});
-  ASSERT_TRUE(run.Run("YY" "N" "Y" "x"));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "N"
+              "Y"
+              "x"));
   ExpectOrderlyEnd(run);
   EXPECT_TRUE(ViewerReads(run).empty());
   const auto beeps = run.EventsOf(EventKind::Beep);
@@ -101,9 +119,11 @@ TEST(DocumentationTest, EmptyReadmeBeepsAndGoesOnToTheFinalPrompt) {
   EXPECT_EQ(beeps[0]->ms, 100);
   // The failure message does not wait: the final prompt is the next key read.
   const auto& events = run.console.Events();
-  ASSERT_GE(events.size(), 2u);
-  EXPECT_EQ(events[events.size() - 2].kind, EventKind::Beep);
-  EXPECT_EQ(Message(events.back().screen), kFinal);
+  const auto beep = std::find_if(events.begin(), events.end(),
+                                 [](const Event& e) { return e.kind == EventKind::Beep; });
+  ASSERT_NE(beep + 1, events.end());
+  EXPECT_EQ(beep[1].kind, EventKind::KeyRead);
+  EXPECT_EQ(Message(beep[1].screen), kFinal);
 }
 
 // ShowDocumentation on its own, over a drawn MessageWindow.
@@ -143,8 +163,8 @@ TEST_F(ShowDocumentationTest, MissingReadmeIsReportedOnRow4) {
   installer.TargetDir = "C:\\NONE";
   install::ShowDocumentation(installer);
   EXPECT_EQ(Message(screen.Video()), "Failed to find README.DOC. Aborting file browse...");
-  EXPECT_TRUE(ShowsCentred(screen.Video(), 4, "Failed to find README.DOC. Aborting file browse...",
-                           0x84));
+  EXPECT_TRUE(
+      ShowsCentred(screen.Video(), 4, "Failed to find README.DOC. Aborting file browse...", 0x84));
   ASSERT_EQ(console.Events().size(), 1u) << "a beep, and no key is read";
   EXPECT_EQ(console.Events()[0].kind, EventKind::Beep);
 }
@@ -152,8 +172,8 @@ TEST_F(ShowDocumentationTest, MissingReadmeIsReportedOnRow4) {
 TEST_F(ShowDocumentationTest, NoRoomForTheViewerIsReportedOnRow4) {
   testing_support::WriteFile(drives.Root() / "PBOOK" / "README.DOC", "Text\r\n");
   install::ShowDocumentation(installer, screen::FileViewer::kPageSize);
-  EXPECT_TRUE(ShowsCentred(screen.Video(), 4, "Unable to open README.DOC! Aborting file browse...",
-                           0x84));
+  EXPECT_TRUE(
+      ShowsCentred(screen.Video(), 4, "Unable to open README.DOC! Aborting file browse...", 0x84));
   EXPECT_TRUE(console.Events().empty()) << "no beep, no key";
 }
 

@@ -53,7 +53,8 @@ TEST(FileCopierTest, CopiesTheEightFilesFromTheCurrentDirectory) {
     const char* name;
     char drive;
     const char* folder;  // the current directory on that drive
-  } cases[] = {{"C:\\DIST", 'C', "DIST"}, {"drive root D:\\", 'D', ""},
+  } cases[] = {{"C:\\DIST", 'C', "DIST"},
+               {"drive root D:\\", 'D', ""},
                {"C:\\DIST\\DISK1", 'C', "DIST/DISK1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +145,28 @@ TEST(FileCopierTest, ReplacesFilesOfTheSameNameWithoutAsking) {
   EXPECT_EQ(ReadFile(run.Target() / "README.DOC"), DistributionFiles().at("README.DOC"));
 }
 
+TEST(FileCopierTest, RunFromTheTargetItselfLeavesTheFilesWhole) {
+  InstallRun run;
+  for (const auto& [name, bytes] : DistributionFiles())
+    testing_support::WriteFile(run.Target() / name, bytes);
+  run.hostCwd = run.Target();
+  // Existing C:\PBOOK: Y; dialing N, N at the store's wait and the offer, x.
+  ASSERT_TRUE(
+      run.Run("YYY"
+              "NNx"));
+  ExpectOrderlyEnd(run);
+  EXPECT_EQ(run.LongPauses().size(), 8u);
+  auto files = DistributionFiles();
+  files.erase("ZOV.EXE");
+  ExpectInstalled(run.Target(), files);
+  common::SettingsBlock block = ShippedBlock();
+  block.SetDataFilePath("C:\\PBOOK\\EXAMPLE.D@T");
+  EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"),
+            testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
+                                          common::SettingsBlockSize))
+      << "patched in place";
+}
+
 TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {
   InstallRun run;
   run.PlaceDistribution();
@@ -154,8 +177,8 @@ TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {
   const Event* error = run.Showing(CopyFailed("README.1ST"));
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->kind, EventKind::KeyRead);
-  EXPECT_TRUE(ShowsCentred(error->screen, 2,
-                           "Error transferring file README.1ST to destination.", 0x8E));
+  EXPECT_TRUE(
+      ShowsCentred(error->screen, 2, "Error transferring file README.1ST to destination.", 0x8E));
   EXPECT_TRUE(ShowsCentred(error->screen, 3, "Check your drives and rerun installation.", 0x8E));
   EXPECT_TRUE(ShowsCentred(error->screen, 5, "Press any key to abort... ", 0x8F));
   std::vector<std::string> installed;
@@ -190,7 +213,9 @@ TEST(FileCopierTest, KeepsOnlyTheExecutePermission) {
   for (const auto& entry : fs::directory_iterator(run.Dist()))
     fs::last_write_time(entry.path(), longAgo);
   ASSERT_FALSE(run.Run("YY"));
-  const auto perms = [&](const char* name) { return fs::status(run.Target() / name).permissions(); };
+  const auto perms = [&](const char* name) {
+    return fs::status(run.Target() / name).permissions();
+  };
   EXPECT_NE(perms("INSTALL.EXE") & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(perms("README.DOC") & fs::perms::owner_exec, fs::perms::none);
   EXPECT_NE(perms("README.DOC") & fs::perms::owner_write, fs::perms::none);

@@ -138,7 +138,8 @@ class InstallRun {
   fs::path Target() const { return drives.Root() / "PBOOK"; }
 
   void PlaceDistribution() {
-    for (const auto& [name, bytes] : DistributionFiles()) testing_support::WriteFile(Dist() / name, bytes);
+    for (const auto& [name, bytes] : DistributionFiles())
+      testing_support::WriteFile(Dist() / name, bytes);
   }
 
   // The Dos of the run, made on first use with the current directory at

@@ -182,8 +182,8 @@ TEST(InstallerTargetDirTest, StateTable) {
       {"entry: relative name", "N" + Typed("pbook"), Invalid("PBOOK")},
       {"entry: root", root, Root("C:\\")},
       {"entry: existing folder", "N" + Typed("c:\\dist"), Exists("C:\\DIST")},
-      {"entry: folder that cannot be made", "N" + Typed("C:\\DIST\\INSTALL.EXE"),
-       kDefaultQuestion, [](InstallRun& run) { run.PlaceDistribution(); }},
+      {"entry: folder that cannot be made", "N" + Typed("C:\\DIST\\INSTALL.EXE"), kDefaultQuestion,
+       [](InstallRun& run) { run.PlaceDistribution(); }},
       {"invalid parent: N ends", missingParent + "N", ""},
       {"invalid parent: n ends", missingParent + "n", ""},
       {"invalid parent: Y proposes the default", missingParent + "Y", kDefaultQuestion},
@@ -244,7 +244,8 @@ TEST(InstallerTargetDirTest, EntryFieldStartsWithTheDefaultAtRow13Column28) {
   InstallRun run;
   ASSERT_FALSE(run.Run("YN"));
   const screen::VideoMemory& v = run.console.Shown();
-  EXPECT_TRUE(ShowsCentred(v, 2, "Enter the full pathname for installation of Dovrin Phone:", 0x8F));
+  EXPECT_TRUE(
+      ShowsCentred(v, 2, "Enter the full pathname for installation of Dovrin Phone:", 0x8F));
   EXPECT_EQ(v.Text(13, 28, 25), "C:\\PBOOK" + std::string(17, ' '));
   EXPECT_EQ(v.At(28, 13).attr, 0x0A);
   EXPECT_EQ(v.At(52, 13).attr, 0x0A);

@@ -21,7 +21,8 @@ constexpr char kModem[] = "Do you have a modem?(Y/N)...";
 constexpr char kStored[] =
     "Your configuration has been stored successfully. | Press any key to continue...";
 constexpr char kStoreFailed[] = "Error storing configuration data";
-constexpr char kSorry[] = "Sorry. You cannot enable dialing support. | Press any key to continue...";
+constexpr char kSorry[] =
+    "Sorry. You cannot enable dialing support. | Press any key to continue...";
 constexpr char kUnable[] =
     "Unable to modify exe file | Your copy of Dovrin Phone may be defective. | "
     "Press any key to continue...";
@@ -44,10 +45,10 @@ std::vector<std::string> WaitsAfterCopying(const InstallRun& run) {
       copied = event.kind == EventKind::Pause && event.ms == 3000;
       continue;
     }
-    const std::string shown = event.screen.Text(1).find("Dovrin Phone Documentation") !=
-                                      std::string::npos
-                                  ? kViewer
-                                  : Message(event.screen);
+    const std::string shown =
+        event.screen.Text(1).find("Dovrin Phone Documentation") != std::string::npos
+            ? kViewer
+            : Message(event.screen);
     // The screen layer takes the key that ends a wait at once, to hold it.
     if (event.kind == EventKind::KeyRead && before->kind == EventKind::KeyWait) continue;
     if (event.kind == EventKind::KeyRead) waits.push_back("R " + shown);
@@ -86,7 +87,11 @@ void ExpectZov(const fs::path& path, const BlockFields& fields) {
 TEST(SettingsStepTest, StoresTheDataPathAndTheModemSettings) {
   InstallRun run;
   run.PlaceDistribution();
-  ASSERT_TRUE(run.Run("YY" "YY3NT" "N" "x"));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "YY3NT"
+              "N"
+              "x"));
   ExpectOrderlyEnd(run);
   ExpectZov(run.Target() / "ZOV.EXE", {.modemPresent = 1, .comPort = 3, .dialPrefix = "ATDT"});
   EXPECT_EQ(WaitsAfterCopying(run),
@@ -100,11 +105,12 @@ TEST(SettingsStepTest, StoresTheDataPathAndTheModemSettings) {
       << "the N that ends the wait answers the documentation question";
   const Event* final = run.Showing(kFinal);
   ASSERT_NE(final, nullptr);
-  EXPECT_TRUE(ShowsCentred(final->screen, 3,
-                           "  Press any key to exit the installation program... ", 0x8E));
+  EXPECT_TRUE(
+      ShowsCentred(final->screen, 3, "  Press any key to exit the installation program... ", 0x8E));
   const Event* stored = run.Showing(kStored);
   ASSERT_NE(stored, nullptr);
-  EXPECT_TRUE(ShowsCentred(stored->screen, 3, "Your configuration has been stored successfully.", 0x8E));
+  EXPECT_TRUE(
+      ShowsCentred(stored->screen, 3, "Your configuration has been stored successfully.", 0x8E));
   EXPECT_TRUE(ShowsCentred(stored->screen, 5, "Press any key to continue...", 0x8E));
 }
 
@@ -115,18 +121,33 @@ TEST(SettingsStepTest, KeysThatEndAWaitAnswerTheNextQuestion) {
     std::string keys;  // after the copy
     std::vector<std::string> waits;
   } cases[] = {
-      {"Y after the store opens the documentation", true, "NY\x1bx",
+      {"Y after the store opens the documentation",
+       true,
+       "NY\x1bx",
        {"R "s + kDialing, "W "s + kStored, "R "s + kViewer, "R "s + kFinal}},
-      {"N after the store skips it", true, "NNx", {"R "s + kDialing, "W "s + kStored, "R "s + kFinal}},
-      {"Enter and Space are no answer", true, "N\r Nx",
+      {"N after the store skips it",
+       true,
+       "NNx",
+       {"R "s + kDialing, "W "s + kStored, "R "s + kFinal}},
+      {"Enter and Space are no answer",
+       true,
+       "N\r Nx",
        {"R "s + kDialing, "W "s + kStored, "R "s + kOffer, "R "s + kOffer, "R "s + kFinal}},
-      {"the key after Sorry goes through the store's wait", true, "YNY\x1bx",
+      {"the key after Sorry goes through the store's wait",
+       true,
+       "YNY\x1bx",
        {"R "s + kDialing, "R "s + kModem, "W "s + kSorry, "R "s + kViewer, "R "s + kFinal}},
-      {"the key after Unable answers dialing support", false, "NNx",
+      {"the key after Unable answers dialing support",
+       false,
+       "NNx",
        {"W "s + kUnable, "P "s + kStoreFailed, "R "s + kOffer, "R "s + kFinal}},
-      {"a Y after Unable asks for the modem", false, "YNNx",
+      {"a Y after Unable asks for the modem",
+       false,
+       "YNNx",
        {"W "s + kUnable, "R "s + kModem, "W "s + kSorry, "P "s + kStoreFailed, "R "s + kFinal}},
-      {"other keys are ignored by the questions", true, "x\rNq Nx",
+      {"other keys are ignored by the questions",
+       true,
+       "x\rNq Nx",
        {"R "s + kDialing, "R "s + kDialing, "R "s + kDialing, "W "s + kStored, "R "s + kOffer,
         "R "s + kOffer, "R "s + kFinal}},
   };
@@ -150,7 +171,10 @@ TEST(SettingsStepTest, StoreFailureIsShownFor3000MsInRed) {
   InstallRun run;
   run.PlaceDistribution();
   run.Dos().FailNth(testing_support::FaultyDos::Op::Commit, 1, 5);
-  ASSERT_TRUE(run.Run("YY" "N" "Nx"));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "N"
+              "Nx"));
   ExpectOrderlyEnd(run);
   const Event* failed = run.Showing(kStoreFailed);
   ASSERT_NE(failed, nullptr);
@@ -164,7 +188,15 @@ TEST(SettingsStepTest, KeysWithoutACharacterCountByTheirScanCode) {
   InstallRun run;
   run.PlaceDistribution();
   // Alt+2 is 0 and y, Alt+N is 0 and 1, Down is 0 and P.
-  ASSERT_TRUE(run.Run("YY" "\0\x79" "Y" "\0\x31" "N" "\0\x50" "N" "x"s));
+  ASSERT_TRUE(
+      run.Run("YY"
+              "\0\x79"
+              "Y"
+              "\0\x31"
+              "N"
+              "\0\x50"
+              "N"
+              "x"s));
   ExpectOrderlyEnd(run);
   // Port 1 shows IRQ 4, but declining keeps the loaded 3.
   EXPECT_NE(run.Showing("The default IRQ for Com Port 1 is | IRQ  4 | "
@@ -178,10 +210,14 @@ TEST(SettingsStepTest, ShowsThePortsDefaultIrqInRedOnGrey) {
     SCOPED_TRACE(testing::Message() << "port " << port);
     InstallRun run;
     run.PlaceDistribution();
-    ASSERT_FALSE(run.Run("YY" "YY" + std::to_string(port)));
+    ASSERT_FALSE(
+        run.Run("YY"
+                "YY" +
+                std::to_string(port)));
     const screen::VideoMemory& v = run.console.Shown();
     const std::string irq = port == 1 || port == 3 ? "4" : "3";
-    EXPECT_TRUE(ShowsCentred(v, 2, "The default IRQ for Com Port " + std::to_string(port) + " is", 0x8E));
+    EXPECT_TRUE(
+        ShowsCentred(v, 2, "The default IRQ for Com Port " + std::to_string(port) + " is", 0x8E));
     EXPECT_EQ(v.Text(12, kMessage.left + 28, 3), "IRQ");
     EXPECT_EQ(v.At(kMessage.left + 28, 12).attr, 0x8E);
     EXPECT_EQ(v.Text(12, kMessage.left + 32, 3), " " + irq + " ");
@@ -195,15 +231,18 @@ TEST(SettingsStepTest, IrqEntryTakesOnlyWholeNumbersFrom1To15) {
     const char* typed;
     int irq;
   } cases[] = {
-      {"7\r", 7},       {"0\r9\r", 9},    {"16\r9\r", 9},         {"260\r9\r", 9},
-      {"-1\r9\r", 9},   {"ten\r9\r", 9},  {"12 more words\r", 12}, {"\r8\r", 8},
-      {"   5\r", 5},    {"15\r", 15},     {"1\r", 1},             {"7x\r9\r", 9},
+      {"7\r", 7},      {"0\r9\r", 9},           {"16\r9\r", 9}, {"260\r9\r", 9}, {"-1\r9\r", 9},
+      {"ten\r9\r", 9}, {"12 more words\r", 12}, {"\r8\r", 8},   {"   5\r", 5},   {"15\r", 15},
+      {"1\r", 1},      {"7x\r9\r", 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     InstallRun run;
     run.PlaceDistribution();
-    ASSERT_TRUE(run.Run("YY" "YY2y" + std::string(c.typed) + "tNx"));
+    ASSERT_TRUE(
+        run.Run("YY"
+                "YY2y" +
+                std::string(c.typed) + "tNx"));
     ExpectOrderlyEnd(run);
     ExpectZov(run.Target() / "ZOV.EXE", {.modemPresent = 1,
                                          .comPort = 2,
@@ -215,7 +254,10 @@ TEST(SettingsStepTest, IrqEntryTakesOnlyWholeNumbersFrom1To15) {
 TEST(SettingsStepTest, RejectedIrqIsTypedOverAndAnEmptyLineMovesDown) {
   InstallRun run;
   run.PlaceDistribution();
-  ASSERT_FALSE(run.Run("YY" "YY2Y" "260\r9"));
+  ASSERT_FALSE(
+      run.Run("YY"
+              "YY2Y"
+              "260\r9"));
   const screen::VideoMemory& over = run.console.Shown();
   EXPECT_TRUE(ShowsCentred(over, 3, "Enter the new IRQ... ", 0x8E));
   EXPECT_EQ(over.Text(12, kMessage.left + 45, 3), "960");
@@ -224,7 +266,10 @@ TEST(SettingsStepTest, RejectedIrqIsTypedOverAndAnEmptyLineMovesDown) {
 
   InstallRun empty;
   empty.PlaceDistribution();
-  ASSERT_FALSE(empty.Run("YY" "YY2Y" "\r8"));
+  ASSERT_FALSE(
+      empty.Run("YY"
+                "YY2Y"
+                "\r8"));
   const screen::VideoMemory& down = empty.console.Shown();
   EXPECT_EQ(down.At(kMessage.left, 13).ch, '8');
   EXPECT_EQ(down.At(kMessage.left, 13).attr, 0x74);

@@ -19,9 +19,15 @@ struct TextCase {
 
 TEST(NormaliseTargetDirTest, CompletesDriveLettersAndUpperCases) {
   const TextCase cases[] = {
-      {"d", "D:\\"},          {"D", "D:\\"},           {"d:", "D:\\"},
-      {"ab", "AB\\"},         {"c:\\pbook", "C:\\PBOOK"}, {"C:\\PBOOK\\", "C:\\PBOOK\\"},
-      {"c:\\", "C:\\"},       {"", ""},                {"x:\\a b\\\x84", "X:\\A B\\\x8E"},
+      {"d", "D:\\"},
+      {"D", "D:\\"},
+      {"d:", "D:\\"},
+      {"ab", "AB\\"},
+      {"c:\\pbook", "C:\\PBOOK"},
+      {"C:\\PBOOK\\", "C:\\PBOOK\\"},
+      {"c:\\", "C:\\"},
+      {"", ""},
+      {"x:\\a b\\\x84", "X:\\A B\\\x8E"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(NormaliseTargetDir(c.in), c.out) << "entry " << c.in;
 }
@@ -50,8 +56,8 @@ TEST(DriveOfPathTest, NumbersTheDriveLetter) {
   const struct {
     const char* path;
     int drive;
-  } cases[] = {{"A:\\", 1}, {"b:", 2}, {"C:\\PBOOK", 3}, {"z:x", 26},
-               {"\\PBOOK", 0}, {"PBOOK", 0}, {"C", 0}, {"", 0}};
+  } cases[] = {{"A:\\", 1},    {"b:", 2},    {"C:\\PBOOK", 3}, {"z:x", 26},
+               {"\\PBOOK", 0}, {"PBOOK", 0}, {"C", 0},         {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(DriveOfPath(c.path), c.drive) << "path " << c.path;
 }
 
@@ -77,9 +83,10 @@ TEST_F(IsDirectoryTest, AnswersAndLeavesEveryDriveAsItWas) {
     const char* path;
     bool directory;
   } cases[] = {
-      {"C:\\", true},     {"C:\\DIST", true},   {"C:\\DIST\\SUB\\", true}, {"D:\\", true},
-      {"D:\\X", true},    {"\\DIST", true},     {"SUB", true},             {"D:\\Y", false},
-      {"E:\\", false},    {"C:\\FILE", false},  {"C:\\NONE\\A", false},    {"", false},
+      {"C:\\", true},      {"C:\\DIST", true},     {"C:\\DIST\\SUB\\", true},
+      {"D:\\", true},      {"D:\\X", true},        {"\\DIST", true},
+      {"SUB", true},       {"D:\\Y", false},       {"E:\\", false},
+      {"C:\\FILE", false}, {"C:\\NONE\\A", false}, {"", false},
       {"1:\\", false},
   };
   for (const auto& c : cases) {

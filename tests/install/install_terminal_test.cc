@@ -1,0 +1,128 @@
+// INSTALL.EXE itself on a real terminal: tmux at 80 x 25 runs the program in a
+// distribution folder mounted as D:, with C: on an empty folder; keys go in
+// through send-keys and the screen comes back through capture-pane.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "install_run.h"
+
+namespace install_test {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
+  pclose(pipe);
+  return out;
+}
+
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+class TmuxSession {
+ public:
+  TmuxSession() : socket_("install-test-" + std::to_string(getpid())) {}
+  ~TmuxSession() { Output(Tmux("kill-server") + " 2>/dev/null"); }
+
+  std::string Tmux(const std::string& args) const {
+    return "tmux -L " + socket_ + " -f /dev/null " + args;
+  }
+  bool Start(const fs::path& dir, const std::string& command) const {
+    const std::string start = Tmux("new-session -d -s install -x 80 -y 25 -c " +
+                                   Quoted(dir.string()) + " " + Quoted(command));
+    return std::system(start.c_str()) == 0;
+  }
+  void SendKeys(const std::string& keys) const { Output(Tmux("send-keys -t install " + keys)); }
+  std::string Screen() const { return Output(Tmux("capture-pane -p -t install") + " 2>/dev/null"); }
+
+  bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(15)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+bool WaitForFile(const fs::path& path, std::chrono::seconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(path) && fs::file_size(path) > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir dir;
+  const fs::path dist = dir / "dist";
+  const fs::path driveC = dir / "c";
+  fs::create_directories(driveC);
+  const auto files = DistributionFiles();
+  for (const auto& [name, bytes] : files) testing_support::WriteFile(dist / name, bytes);
+  const fs::path exitFile = dir / "exit-code";
+
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(dist, "env LANG=C.UTF-8 DOS_DRIVE_C=" + driveC.string() +
+                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
+                                   "; echo $? > " + exitFile.string()));
+
+  const struct {
+    const char* shown;
+    const char* key;
+  } steps[] = {
+      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+      {"Is this acceptable?(Y/N)...", "Y"},
+      {"Do you wish to enable dialing support?(Y/N)...", "Y"},
+      {"Do you have a modem?(Y/N)...", "Y"},
+      {"4) Serial port  4", "3"},
+      {"Do you wish to change it? (Y/N)...", "N"},
+      {"Does your modem use Pulse or Tone dialing?", "T"},
+      {"Your configuration has been stored successfully.", "Space"},
+      {"Do you care to read the documentation at this time(Y/N)?...", "N"},
+      {"Press any key to exit the installation program...", "x"},
+  };
+  for (const auto& step : steps) {
+    // The copying pauses 2 s after each of the eight files and 3 s after the last.
+    ASSERT_TRUE(tmux.WaitFor(step.shown, std::chrono::seconds(45))) << step.shown << "\n"
+                                                                    << tmux.Screen();
+    tmux.SendKeys(step.key);
+  }
+  ASSERT_TRUE(WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
+
+  const fs::path target = driveC / "PBOOK";
+  for (const auto& [name, bytes] : files) {
+    if (name == "ZOV.EXE") continue;
+    EXPECT_EQ(testing_support::ReadFile(target / name), bytes) << name;
+  }
+  common::SettingsBlock block = ShippedBlock();
+  block.SetDataFilePath("C:\\PBOOK\\EXAMPLE.D@T");
+  block.SetModemPresent(1);
+  block.SetComPort(3);
+  block.SetDialPrefix("ATDT");
+  EXPECT_EQ(testing_support::ReadFile(target / "ZOV.EXE"),
+            testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
+                                          common::SettingsBlockSize));
+}
+
+}  // namespace
+}  // namespace install_test

@@ -50,7 +50,8 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
     }
   }
   console.Stop();
-  if (!end.report.empty()) std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
+  if (!end.report.empty())
+    std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
   return end.code;
 }
 

@@ -38,8 +38,7 @@ class Dos {
   virtual ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) = 0;
   // Writes count bytes; written < count (a full disk) is no error here, the
   // caller decides. A failing write may have written some bytes; written says how many.
-  virtual ErrorCode Write(Handle handle, const void* buffer, uint32_t count,
-                          uint32_t& written) = 0;
+  virtual ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) = 0;
   // Moves the file pointer; position receives the new offset from the start.
   virtual ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) = 0;
   // Flushes the file's data to stable storage (DOS commit file).
@@ -49,6 +48,10 @@ class Dos {
   virtual ErrorCode GetStamp(Handle handle, uint32_t& stamp) = 0;
   virtual ErrorCode SetStamp(Handle handle, uint32_t stamp) = 0;
   virtual ErrorCode Delete(std::string_view path) = 0;
+  // Whether two paths name one existing file, however each reaches it (other
+  // spellings, two drive letters on one folder, links on the host). False when
+  // either names no file.
+  virtual bool SameFile(std::string_view first, std::string_view second) = 0;
   // Host extension: whether the file may be run as a program on this host.
   virtual ErrorCode GetExecutable(Handle handle, bool& executable) = 0;
   virtual ErrorCode SetExecutable(Handle handle, bool executable) = 0;

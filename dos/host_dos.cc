@@ -223,6 +223,14 @@ ErrorCode HostDos::HostPath(std::string_view dosPath, std::string& hostPath) {
 
 // Files -----------------------------------------------------------------------
 
+bool HostDos::SameFile(std::string_view first, std::string_view second) {
+  std::string firstHost, secondHost;
+  struct stat a, b;
+  return HostPath(first, firstHost) == kOk && HostPath(second, secondHost) == kOk &&
+         stat(firstHost.c_str(), &a) == 0 && stat(secondHost.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;

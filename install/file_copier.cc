@@ -71,7 +71,7 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   CheckTransferError();
   // Run from the target directory itself, the file is already in place;
   // creating it would cut the only copy to length 0.
-  if (screen::UpCaseString(source) == screen::UpCaseString(destination)) {
+  if (in_.dos.SameFile(source, destination)) {
     in_.dos.Close(sourceFile);
     ShowProgress(weight, total);
     return;

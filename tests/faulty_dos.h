@@ -81,6 +81,10 @@ class FaultyDos : public dos::Dos {
     return inner_.SetExecutable(handle, executable);
   }
 
+  bool SameFile(std::string_view first, std::string_view second) override {
+    return inner_.SameFile(first, second);
+  }
+
   uint8_t CurrentDrive() override { return inner_.CurrentDrive(); }
   dos::ErrorCode SelectDrive(uint8_t drive) override { return inner_.SelectDrive(drive); }
   dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override {

@@ -54,7 +54,8 @@ class TempDir {
 inline void WriteFile(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 inline void WriteFile(const fs::path& path, const std::string& text) {
   WriteFile(path, Bytes(text.begin(), text.end()));
@@ -74,6 +75,9 @@ class TempDrives {
     letters_.push_back(letter);
     map_.Mount(letter, dirs_.back()->path().string());
   }
+  // Mounts a letter on a folder that is already on another drive, so one file
+  // can be reached through two letters.
+  void MountAt(char letter, const fs::path& folder) { map_.Mount(letter, folder.string()); }
   fs::path Root(char letter = 'C') const {
     for (size_t i = 0; i < letters_.size(); ++i)
       if (letters_[i] == letter) return dirs_[i]->path();
@@ -98,7 +102,8 @@ inline Bytes MakeExeBytes(size_t size, size_t blockOffset, const uint8_t* block,
   Bytes bytes(size);
   std::mt19937 rng(seed);
   for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 0x60 + 0x60);  // never 0x05
-  for (size_t i = 0; i < blockSize && blockOffset + i < size; ++i) bytes[blockOffset + i] = block[i];
+  for (size_t i = 0; i < blockSize && blockOffset + i < size; ++i)
+    bytes[blockOffset + i] = block[i];
   return bytes;
 }
 

@@ -108,6 +108,8 @@ TEST(ModemSetup, PathsStoreTheirFields) {
       {"port 4, IRQ 12 entered, tone", "y4y\b\b12\rT", 1, 4, 12, "ATDT"},
       {"IRQ 7 over the old value, pulse", "Y2Y\b\b7\rp", 1, 2, 7, "ATDP"},
       {"IRQ entry abandoned with Esc", "Y3Y\b\b9\x1bt", 1, 3, 5, "ATDT"},
+      {"IRQ 1, the lower limit", "Y2Y\b\b1\rT", 1, 2, 1, "ATDT"},
+      {"IRQ 15, the upper limit", "Y1Y\b\b15\rP", 1, 1, 15, "ATDP"},
       // Esc is "\033" here, so that no digit or letter after it joins the escape.
       {"ignored keys at every screen",
        "\033x\r5Y"
@@ -155,6 +157,16 @@ TEST(ModemSetup, RefusedIrqBeepsAndKeepsTheUserInTheField) {
     expected.SetComPort(3);
     EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
   }
+}
+
+TEST(ModemSetup, IrqEntryOnAMonochromeDisplay) {
+  ConfigRun run(/*monochrome=*/true);
+  run.PlaceExe();
+  EXPECT_EQ(run.Run("CY2Y\x1bT\x1b").code, 0);
+  const screen::VideoMemory& entry = run.KeyReads().at(4)->screen;
+  EXPECT_TRUE(OnScreen(entry, 25, 16, "Enter the new IRQ address... ", 0x0F));
+  EXPECT_EQ(entry.At(54, 16).attr, 0x07);
+  EXPECT_EQ(entry.At(55, 16).attr, 0x07);
 }
 
 TEST(ModemSetup, CtrlBreakInTheIrqEntryIsAnOrdinaryKey) {

@@ -11,9 +11,14 @@
 #include "config/hot_key_choices.h"
 #include "dist_test_support.h"
 #include "dos/code_page_437.h"
+#include "tmux_session.h"
 
 namespace dist_test {
 namespace {
+
+using testing_support::CommandResult;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
 
 const char* const kPrograms[] = {"INSTALL.EXE", "ZOVCFIG.EXE", "ZOV.EXE"};
 const char* const kTexts[] = {"README.DOC", "README.1ST", "EXAMPLE.D@T", "ZOVREG.FRM",
@@ -107,8 +112,8 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       std::snprintf(outStart, sizeof outStart, c.outStart, program);
       std::snprintf(errLine, sizeof errLine, c.errLine, program);
       const CommandResult result =
-          RunCommand(Quoted((DistDir() / program).string()) + " " + c.arguments + " 2>" +
-                     Quoted(errFile.string()) + " </dev/null");
+          RunCommand(ShellQuoted((DistDir() / program).string()) + " " + c.arguments + " 2>" +
+                     ShellQuoted(errFile.string()) + " </dev/null");
       const Bytes err = testing_support::ReadFile(errFile);
       EXPECT_EQ(result.exitCode, c.exitCode);
       EXPECT_EQ(result.out.substr(0, std::string(outStart).size()), outStart);
@@ -119,7 +124,8 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
 
 TEST(DistFolder, HelpNamesTheDriveSettings) {
   for (const char* program : {"INSTALL.EXE", "ZOVCFIG.EXE"}) {
-    const CommandResult result = RunCommand(Quoted((DistDir() / program).string()) + " --help");
+    const CommandResult result =
+        RunCommand(ShellQuoted((DistDir() / program).string()) + " --help");
     EXPECT_NE(result.out.find("no other arguments"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("DOS_DRIVE_"), std::string::npos) << result.out;
   }
@@ -128,8 +134,8 @@ TEST(DistFolder, HelpNamesTheDriveSettings) {
 TEST(DistFolder, CmakeInstallPutsItUnderShareOnly) {
   testing_support::TempDir prefix;
   const CommandResult result =
-      RunCommand(Quoted(DOVRIN_CMAKE_COMMAND) + " --install " + Quoted(DOVRIN_BUILD_DIR) +
-                 " --prefix " + Quoted(prefix.path().string()) + " 2>&1");
+      RunCommand(ShellQuoted(DOVRIN_CMAKE_COMMAND) + " --install " + ShellQuoted(DOVRIN_BUILD_DIR) +
+                 " --prefix " + ShellQuoted(prefix.path().string()) + " 2>&1");
   ASSERT_EQ(result.exitCode, 0) << result.out;
 
   const fs::path share = prefix / "share/dovrin-phone";
@@ -152,8 +158,8 @@ class Cp437Text : public ::testing::Test {
  protected:
   CommandResult Convert(const std::string& text) {
     testing_support::WriteFile(dir_ / "in", text);
-    return RunCommand(Quoted(CP437_TEXT_TOOL) + " " + Quoted((dir_ / "in").string()) + " " +
-                      Quoted((dir_ / "out").string()) + " 2>&1");
+    return RunCommand(ShellQuoted(CP437_TEXT_TOOL) + " " + ShellQuoted((dir_ / "in").string()) +
+                      " " + ShellQuoted((dir_ / "out").string()) + " 2>&1");
   }
   Bytes Output() const { return testing_support::ReadFile(dir_ / "out"); }
   bool OutputExists() const { return fs::exists(dir_ / "out"); }

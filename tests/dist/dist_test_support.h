@@ -1,16 +1,13 @@
-// Helpers of the distribution tests: the built distribution folder, running a
-// program of it, and reading and rewriting the settings block inside a file.
+// Helpers of the distribution tests: the built distribution folder, and reading
+// and rewriting the settings block inside a file.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <vector>
 
 #include "common/settings_block.h"
 #include "test_helpers.h"
@@ -28,31 +25,6 @@ inline fs::path DistDir() {
 
 inline const char* const kDistFiles[] = {"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST",  "ZOVCFIG.EXE",
                                          "README.DOC",  "ZOVREG.FRM",  "SITEZOV.FRM", "ZOV.EXE"};
-
-inline std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct CommandResult {
-  int exitCode = -1;  // -1 when the command did not end normally
-  std::string out;
-};
-
-// Runs a shell command and collects what it writes to stdout.
-inline CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    result.out.append(buffer.data(), got);
-  const int status = pclose(pipe);
-  if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  return result;
-}
 
 // The offsets of every 05 "PHONE" in bytes.
 inline std::vector<size_t> IdentifierOffsets(const Bytes& bytes) {

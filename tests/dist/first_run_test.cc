@@ -4,19 +4,21 @@
 // Keys go in through send-keys, the screen comes back through capture-pane;
 // the programs' own pauses make this take about a minute.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dist_test_support.h"
+#include "tmux_session.h"
 
 namespace dist_test {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::CommandResult;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
 
 // One step of a run: what the screen must show, and the keys that answer it.
 struct Step {
@@ -25,70 +27,39 @@ struct Step {
   std::chrono::seconds timeout = 20s;
 };
 
-class TmuxTerminal {
- public:
-  explicit TmuxTerminal(const fs::path& socket) : socket_(socket) {}
-  ~TmuxTerminal() { RunCommand(Tmux("kill-server") + " 2>/dev/null"); }
+// Waits for the text of a step, then types its keys (none for a step that only waits).
+bool Answer(testing_support::TmuxSession& terminal, const Step& step) {
+  if (!terminal.WaitFor(step.text, {}, step.timeout)) return false;
+  if (!step.keys.empty()) terminal.SendKeys(step.keys);
+  return true;
+}
 
-  // Runs command in dir on a new 80 x 25 terminal; the terminal stays open
-  // after it ends and then shows "[exit N]".
-  bool Start(const std::string& name, const fs::path& dir, const std::string& command) {
-    name_ = name;
-    const std::string shell =
-        "cd " + Quoted(dir.string()) + " && " + command + "; echo \"[exit $?]\"; sleep 3600";
-    return RunCommand(Tmux("new-session -d -x 80 -y 25 -s " + name + " " + Quoted(shell)))
-               .exitCode == 0;
-  }
-  void Keys(const std::string& keys) { RunCommand(Tmux("send-keys -t " + name_ + " " + keys)); }
-  std::string Screen() {
-    return RunCommand(Tmux("capture-pane -p -t " + name_) + " 2>/dev/null").out;
-  }
-
-  // Polls until the screen shows text.
-  bool WaitFor(const std::string& text, std::chrono::seconds timeout = 20s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  // Waits for the text of a step, then types its keys (none for a step that only waits).
-  bool Answer(const Step& step) {
-    if (!WaitFor(step.text, step.timeout)) return false;
-    if (!step.keys.empty()) Keys(step.keys);
-    return true;
-  }
-
- private:
-  std::string Tmux(const std::string& args) const {
-    return "tmux -S " + Quoted(socket_.string()) + " -f /dev/null " + args;
-  }
-
-  fs::path socket_;
-  std::string name_;
-};
+// Runs command in dir on a new 80 x 25 terminal; the terminal stays open after
+// it ends and then shows "[exit N]".
+bool StartShowingExit(testing_support::TmuxSession& terminal, const fs::path& dir,
+                      const std::string& command) {
+  return terminal.Start(dir, command + "; echo \"[exit $?]\"; sleep 3600");
+}
 
 TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
-  if (RunCommand("command -v tmux >/dev/null 2>&1").exitCode != 0)
-    GTEST_SKIP() << "tmux is not installed";
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   for (const char* name : kDistFiles) ASSERT_TRUE(fs::exists(DistDir() / name)) << name;
 
   testing_support::TempDir sandbox;
   const fs::path driveC = sandbox / "drive_c";
   fs::create_directory(driveC);
   const std::string environment =
-      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" + Quoted(driveC.string()) + " ";
-  TmuxTerminal terminal(sandbox / "tmux.socket");
+      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" + ShellQuoted(driveC.string()) + " ";
+  testing_support::TmuxSession terminal(sandbox.path());
 
   const auto play = [&](const std::vector<Step>& steps) {
     for (const Step& step : steps)
-      ASSERT_TRUE(terminal.Answer(step)) << "waiting for: " << step.text << "\n"
-                                         << terminal.Screen();
+      ASSERT_TRUE(Answer(terminal, step)) << "waiting for: " << step.text << "\n"
+                                          << terminal.Screen();
   };
 
   // The installer, from the distribution folder (on drive Z:) to C:\PBOOK.
-  ASSERT_TRUE(terminal.Start("install", DistDir(), environment + "./INSTALL.EXE"));
+  ASSERT_TRUE(StartShowingExit(terminal, DistDir(), environment + "./INSTALL.EXE"));
   play({{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
         {"Is this acceptable?(Y/N)...", "Y"},
         {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},  // after copying
@@ -111,7 +82,7 @@ TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
   }
 
   // ZOVCFIG in the installed folder: pop-up key H, paste key K, save.
-  ASSERT_TRUE(terminal.Start("zovcfig", installed, environment + "./ZOVCFIG.EXE"));
+  ASSERT_TRUE(StartShowingExit(terminal, installed, environment + "./ZOVCFIG.EXE"));
   play({{"<ESC> to quit without saving changes", "P"},
         {"L)  CTRL-ALT-HOME", "H"},
         {"Your hot-key combination for the pop-up configuration window is:", ""},
@@ -123,7 +94,7 @@ TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
         {"[exit 0]", ""}});
   if (HasFatalFailure()) return;
 
-  const CommandResult zov = RunCommand(Quoted((installed / "ZOV.EXE").string()) + " 2>&1");
+  const CommandResult zov = RunCommand(ShellQuoted((installed / "ZOV.EXE").string()) + " 2>&1");
   EXPECT_EQ(zov.exitCode, 0);
   EXPECT_EQ(zov.out,
             "Dovrin Phone V4.4 (stand-in for the resident phone book)\n"

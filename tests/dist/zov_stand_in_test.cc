@@ -6,9 +6,14 @@
 #include <string>
 
 #include "dist_test_support.h"
+#include "tmux_session.h"
 
 namespace dist_test {
 namespace {
+
+using testing_support::CommandResult;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
 
 using common::SettingsBlock;
 
@@ -27,7 +32,7 @@ class ZovStandIn : public ::testing::Test {
     const fs::path copy = dir_ / "ZOV.EXE";
     testing_support::WriteFile(copy, bytes);
     fs::permissions(copy, fs::perms::owner_all);
-    return RunCommand(Quoted(copy.string()) + " 2>&1");
+    return RunCommand(ShellQuoted(copy.string()) + " 2>&1");
   }
   // Runs a copy whose block is block.
   CommandResult RunWith(const SettingsBlock& block) {
@@ -53,7 +58,7 @@ TEST_F(ZovStandIn, CarriesTheBuiltInDefaults) {
 }
 
 TEST_F(ZovStandIn, PrintsTheDefaults) {
-  const CommandResult result = RunCommand(Quoted((DistDir() / "ZOV.EXE").string()));
+  const CommandResult result = RunCommand(ShellQuoted((DistDir() / "ZOV.EXE").string()));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out,
             "Dovrin Phone V4.4 (stand-in for the resident phone book)\n"

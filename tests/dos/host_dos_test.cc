@@ -399,6 +399,29 @@ TEST_F(HostDosTest, DeleteRemovesFilesOnly) {
   EXPECT_TRUE(fs::exists(C() / "sealed/inner.txt"));
 }
 
+TEST_F(HostDosTest, SameFileKnowsOneFileUnderEverySpelling) {
+  WriteFile(C() / "pbook/zov.exe", "z");
+  WriteFile(C() / "pbook/other.exe", "o");
+  fs::create_directories(D() / "links");
+  fs::create_symlink(C() / "pbook", D() / "links/pbook");
+  const struct {
+    const char* first;
+    const char* second;
+    bool same;
+  } cases[] = {
+      {"C:\\PBOOK\\ZOV.EXE", "c:\\pbook\\zov.exe", true},
+      {"C:\\PBOOK\\ZOV.EXE", "\\PBOOK\\.\\ZOV.EXE", true},
+      {"C:\\PBOOK\\ZOV.EXE", "C:\\X\\..\\PBOOK\\ZOV.EXE", true},
+      {"C:\\PBOOK\\ZOV.EXE", "D:\\LINKS\\PBOOK\\ZOV.EXE", true},
+      {"C:\\PBOOK\\ZOV.EXE", "C:\\PBOOK\\OTHER.EXE", false},
+      {"C:\\PBOOK\\ZOV.EXE", "C:\\PBOOK\\NONE.EXE", false},
+      {"C:\\PBOOK\\NONE.EXE", "C:\\PBOOK\\NONE.EXE", false},
+      {"C:\\PBOOK\\ZOV.EXE", "Q:\\ZOV.EXE", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dos_->SameFile(c.first, c.second), c.same) << c.first << " and " << c.second;
+}
+
 TEST_F(HostDosTest, ExecutableBitFollowsTheReadBits) {
   WriteFile(C() / "run.exe", "r");
   fs::permissions(C() / "run.exe",

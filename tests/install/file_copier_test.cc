@@ -146,25 +146,42 @@ TEST(FileCopierTest, ReplacesFilesOfTheSameNameWithoutAsking) {
 }
 
 TEST(FileCopierTest, RunFromTheTargetItselfLeavesTheFilesWhole) {
-  InstallRun run;
-  for (const auto& [name, bytes] : DistributionFiles())
-    testing_support::WriteFile(run.Target() / name, bytes);
-  run.hostCwd = run.Target();
-  // Existing C:\PBOOK: Y; dialing N, N at the store's wait and the offer, x.
-  ASSERT_TRUE(
-      run.Run("YYY"
-              "NNx"));
-  ExpectOrderlyEnd(run);
-  EXPECT_EQ(run.LongPauses().size(), 8u);
-  auto files = DistributionFiles();
-  files.erase("ZOV.EXE");
-  ExpectInstalled(run.Target(), files);
-  common::SettingsBlock block = ShippedBlock();
-  block.SetDataFilePath("C:\\PBOOK\\EXAMPLE.D@T");
-  EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"),
-            testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
-                                          common::SettingsBlockSize))
-      << "patched in place";
+  // Every spelling of C:\PBOOK that reaches the copying, run from C:\PBOOK.
+  const struct {
+    const char* name;
+    std::string keys;  // up to the copying
+    const char* dataFilePath;
+    bool targetAlsoDriveD = false;  // D: mounted on C:\PBOOK, the current directory then
+  } cases[] = {
+      {"the default path", "YYY", "C:\\PBOOK\\EXAMPLE.D@T"},
+      {"typed with a backslash", "YN" + Typed("c:\\pbook\\") + "Y", "C:\\PBOOK\\EXAMPLE.D@T"},
+      {"typed without the drive", "YN" + Typed("\\pbook") + "Y", "\\PBOOK\\EXAMPLE.D@T"},
+      {"typed with a dot", "YN" + Typed("c:\\pbook\\.") + "Y", "C:\\PBOOK\\.\\EXAMPLE.D@T"},
+      {"typed through ..", "YN" + Typed("c:\\dist\\..\\pbook") + "Y",
+       "C:\\DIST\\..\\PBOOK\\EXAMPLE.D@T"},
+      {"from D:\\ onto the same folder as C:\\PBOOK", "YYY", "C:\\PBOOK\\EXAMPLE.D@T", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    for (const auto& [name, bytes] : DistributionFiles())
+      testing_support::WriteFile(run.Target() / name, bytes);
+    run.hostCwd = run.Target();
+    if (c.targetAlsoDriveD) run.drives.MountAt('D', run.Target());
+    // Then dialing N, N at the store's wait and the offer, x.
+    ASSERT_TRUE(run.Run(c.keys + "NNx")) << "waiting on: " << run.Waiting();
+    ExpectOrderlyEnd(run);
+    EXPECT_EQ(run.LongPauses().size(), 8u);
+    auto files = DistributionFiles();
+    files.erase("ZOV.EXE");
+    ExpectInstalled(run.Target(), files);
+    common::SettingsBlock block = ShippedBlock();
+    block.SetDataFilePath(c.dataFilePath);
+    EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"),
+              testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
+                                            common::SettingsBlockSize))
+        << "patched in place";
+  }
 }
 
 TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {

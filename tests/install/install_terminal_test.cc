@@ -2,75 +2,18 @@
 // distribution folder mounted as D:, with C: on an empty folder; keys go in
 // through send-keys and the screen comes back through capture-pane.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "install_run.h"
+#include "tmux_session.h"
 
 namespace install_test {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
-  pclose(pipe);
-  return out;
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-class TmuxSession {
- public:
-  TmuxSession() : socket_("install-test-" + std::to_string(getpid())) {}
-  ~TmuxSession() { Output(Tmux("kill-server") + " 2>/dev/null"); }
-
-  std::string Tmux(const std::string& args) const {
-    return "tmux -L " + socket_ + " -f /dev/null " + args;
-  }
-  bool Start(const fs::path& dir, const std::string& command) const {
-    const std::string start = Tmux("new-session -d -s install -x 80 -y 25 -c " +
-                                   Quoted(dir.string()) + " " + Quoted(command));
-    return std::system(start.c_str()) == 0;
-  }
-  void SendKeys(const std::string& keys) const { Output(Tmux("send-keys -t install " + keys)); }
-  std::string Screen() const { return Output(Tmux("capture-pane -p -t install") + " 2>/dev/null"); }
-
-  bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(15)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
-
-bool WaitForFile(const fs::path& path, std::chrono::seconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(path) && fs::file_size(path) > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
 
   testing_support::TempDir dir;
   const fs::path dist = dir / "dist";
@@ -80,7 +23,7 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   for (const auto& [name, bytes] : files) testing_support::WriteFile(dist / name, bytes);
   const fs::path exitFile = dir / "exit-code";
 
-  TmuxSession tmux;
+  testing_support::TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(dist, "env LANG=C.UTF-8 DOS_DRIVE_C=" + driveC.string() +
                                    " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
                                    "; echo $? > " + exitFile.string()));
@@ -102,11 +45,11 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   };
   for (const auto& step : steps) {
     // The copying pauses 2 s after each of the eight files and 3 s after the last.
-    ASSERT_TRUE(tmux.WaitFor(step.shown, std::chrono::seconds(45))) << step.shown << "\n"
-                                                                    << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(step.shown, {}, std::chrono::seconds(45))) << step.shown << "\n"
+                                                                        << tmux.Screen();
     tmux.SendKeys(step.key);
   }
-  ASSERT_TRUE(WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
   EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
 
   const fs::path target = driveC / "PBOOK";

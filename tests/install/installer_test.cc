@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "install_run.h"
 
@@ -144,6 +146,46 @@ TEST(InstallerWelcomeTest, CtrlBreakEndsWith255WithoutTheExitRoutine) {
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(run.end.code, 255);
   EXPECT_FALSE(run.screen.BlinkOn()) << "the exit routine did not run";
+}
+
+// The three ends differ in when blinking and the cursor are switched: as the
+// first window starts to shrink away, the first exit shows the normal cursor
+// with blinking still off, CloseScreenAndExit the hidden cursor with blinking
+// off, the final exit the normal cursor with blinking already on. Blinking
+// stays so until the background, the last window, is gone.
+TEST(InstallerExitTest, EachEndSwitchesBlinkAndCursorInItsOwnOrder) {
+  const struct {
+    const char* name;
+    std::string keys;
+    bool blinkWhileErasing;
+    screen::CursorShape cursorAtFirstStep;
+  } cases[] = {
+      {"first exit", "N", false, screen::CursorShape::Normal},
+      {"CloseScreenAndExit", "YN" + Typed("C:\\A\\B") + "N", false, screen::CursorShape::Hidden},
+      // Dialing N, N at the store's wait and the offer, x at the last prompt.
+      {"final exit", "YYNNx", true, screen::CursorShape::Normal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    run.PlaceDistribution();
+    ASSERT_TRUE(run.Run(c.keys)) << "waiting on: " << run.Waiting();
+    ExpectOrderlyEnd(run);
+    const auto& events = run.console.Events();
+    const auto lastRead = std::find_if(events.rbegin(), events.rend(),
+                                       [](const Event& e) { return e.kind == EventKind::KeyRead; });
+    ASSERT_NE(lastRead, events.rend());
+    std::vector<int> steps;
+    for (auto e = lastRead.base(); e != events.end(); ++e) {
+      ASSERT_EQ(e->kind, EventKind::Pause);
+      steps.push_back(e->ms);
+      EXPECT_EQ(e->blink, c.blinkWhileErasing);
+    }
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(lastRead.base()->cursor.shape, c.cursorAtFirstStep);
+    EXPECT_EQ(steps.back(), 20) << "the background shrinks last";
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "after the 5 ms windows";
+  }
 }
 
 // One row of the state table: what is there, the keys after "Y" at the

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,35 +17,17 @@
 #include <vector>
 
 #include "test_helpers.h"
+#include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ShellQuoted;
 using testing_support::TempDir;
+using testing_support::TmuxSession;
 
 // The keys row, the status row and the first glyph row of the demo (screen rows).
 constexpr int kKeysRow = 16, kStatusRow = 20, kGlyphRow = 7;
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-bool HaveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
 
 std::u32string Utf32(const std::string& utf8) {
   std::u32string out;
@@ -91,16 +72,16 @@ std::vector<std::string> Words(const std::string& text) {
 class DemoSession {
  public:
   DemoSession(int cols, int rows, const std::vector<std::string>& environment = {})
-      : socket_((dir_ / "tmux.socket").string()) {
+      : tmux_(dir_.path()) {
     std::ofstream demo(dir_ / "demo.sh");
     // Standard output goes elsewhere: the screen must come through /dev/tty.
-    demo << "echo $$ > " << Quoted((dir_ / "pid").string()) << "\n"
-         << "exec " << Quoted(TERMINAL_DEMO) << " > /dev/null\n";
+    demo << "echo $$ > " << ShellQuoted((dir_ / "pid").string()) << "\n"
+         << "exec " << ShellQuoted(TERMINAL_DEMO) << " > /dev/null\n";
     demo.close();
     std::ofstream run(dir_ / "run.sh");
     run << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n";
     for (const std::string& setting : environment) run << "export " << setting << "\n";
-    const std::string dir = Quoted(dir_.path().string());
+    const std::string dir = ShellQuoted(dir_.path().string());
     run << "echo BEFORE-DEMO\n"
         << "stty -g > " << dir << "/before\n"
         << "sh " << dir << "/demo.sh\n"
@@ -110,34 +91,25 @@ class DemoSession {
         << "mv " << dir << "/rc.part " << dir << "/rc\n"
         << "exec sleep 600\n";
     run.close();
-    Tmux("new-session -d -s demo -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-         Quoted("sh " + Quoted((dir_ / "run.sh").string())));
+    tmux_.Start(dir_.path(), "sh " + ShellQuoted((dir_ / "run.sh").string()), cols, rows);
   }
-  ~DemoSession() { Tmux("kill-server"); }
   DemoSession(const DemoSession&) = delete;
   DemoSession& operator=(const DemoSession&) = delete;
 
-  std::string Tmux(const std::string& args) const {
-    return Shell("env -u TMUX LC_ALL=C.UTF-8 tmux -S " + Quoted(socket_) + " -f /dev/null " + args +
-                 " 2>/dev/null");
-  }
   // The pane's rows, from 1; an empty row where there is none.
   std::u32string Row(int row) const {
-    std::istringstream lines(Tmux("capture-pane -p -t demo"));
+    std::istringstream lines(tmux_.Screen());
     std::string line;
     for (int i = 1; std::getline(lines, line); ++i) {
       if (i == row) return Utf32(line);
     }
     return {};
   }
-  std::string Text() const { return Tmux("capture-pane -p -t demo"); }
-  std::string WithEscapes() const { return Tmux("capture-pane -p -e -t demo"); }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t demo " + keys); }
-  std::string Format(const std::string& format) const {
-    std::string value = Tmux("display-message -p -t demo " + Quoted(format));
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-  }
+  std::string Text() const { return tmux_.Screen(); }
+  std::string WithEscapes() const { return tmux_.ScreenWithEscapes(); }
+  void Keys(const std::string& keys) const { tmux_.SendKeys(keys); }
+  void Resize(int cols, int rows) const { tmux_.Resize(cols, rows); }
+  std::string Format(const std::string& format) const { return tmux_.Format(format); }
 
   // Polls until ready() holds or five seconds have passed.
   static bool WaitFor(const std::function<bool()>& ready) {
@@ -149,7 +121,7 @@ class DemoSession {
     return true;
   }
   bool WaitForText(const std::string& utf8) const {
-    return WaitFor([&] { return Text().find(utf8) != std::string::npos; });
+    return tmux_.WaitFor(utf8, {}, std::chrono::seconds(5));
   }
   // The keys row ends with these codes.
   bool WaitForKeys(const std::string& codes) const {
@@ -164,11 +136,11 @@ class DemoSession {
 
   // The demo's exit code once the script has it; -1 when it never came.
   int ExitCode() const {
-    if (!WaitFor([&] { return fs::exists(dir_ / "rc"); })) return -1;
+    if (!testing_support::WaitForFile(dir_ / "rc", std::chrono::seconds(5))) return -1;
     return std::atoi(ReadText(dir_ / "rc").c_str());
   }
   int DemoPid() const {
-    if (!WaitFor([&] { return fs::exists(dir_ / "pid"); })) return -1;
+    if (!testing_support::WaitForFile(dir_ / "pid", std::chrono::seconds(5))) return -1;
     return std::atoi(ReadText(dir_ / "pid").c_str());
   }
 
@@ -189,13 +161,14 @@ class DemoSession {
 
  private:
   TempDir dir_;
-  std::string socket_;
+  TmuxSession tmux_;  // after dir_: its server goes before the folder with its socket
 };
 
 class TerminalConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed; the real terminal is not tested";
+    if (!testing_support::TmuxAvailable())
+      GTEST_SKIP() << "tmux is not installed; the real terminal is not tested";
   }
 };
 
@@ -261,7 +234,7 @@ TEST_F(TerminalConsoleTest, TurnsTerminalKeysIntoPcCodes) {
       {"é", "00 53 82"},
   };
   for (const auto& c : cases) {
-    demo.Keys(Quoted(c.keys));
+    demo.Keys(ShellQuoted(c.keys));
     EXPECT_TRUE(demo.WaitForKeys(c.codes)) << "after " << c.keys << ":\n" << demo.Text();
   }
   demo.Keys("Escape");
@@ -313,14 +286,14 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {
       << demo.Text();
   EXPECT_EQ(demo.Text().find("Terminal Demo"), std::string::npos);
   demo.Keys("z");  // dropped: nobody can see what it would answer
-  demo.Tmux("resize-window -t demo -x 80 -y 25");
+  demo.Resize(80, 25);
   ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
   EXPECT_EQ(demo.Row(1)[0], U'╔');
   demo.Keys("x");
   EXPECT_TRUE(demo.WaitForKeys("78")) << demo.Text();
 
   // Larger: the PC screen at the top left, the rest blank.
-  demo.Tmux("resize-window -t demo -x 100 -y 30");
+  demo.Resize(100, 30);
   ASSERT_TRUE(demo.WaitFor([&] { return demo.Row(1).size() == 80 && demo.Row(1)[79] == U'╗'; }))
       << demo.Text();
   EXPECT_EQ(demo.Row(25)[0], U'╚');

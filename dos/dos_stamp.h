@@ -10,10 +10,10 @@
 namespace dos {
 
 struct DosDate {
-  uint16_t year = 1980;  // 1980 to 2107
-  uint8_t month = 1;     // 1 to 12
-  uint8_t day = 1;       // 1 to 31
-  uint8_t dayOfWeek = 0; // 0 Sunday to 6 Saturday
+  uint16_t year = 1980;   // 1980 to 2107
+  uint8_t month = 1;      // 1 to 12
+  uint8_t day = 1;        // 1 to 31
+  uint8_t dayOfWeek = 0;  // 0 Sunday to 6 Saturday
 };
 
 struct DosDateTime {

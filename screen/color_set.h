@@ -13,14 +13,14 @@ struct ColorPair {
 };
 
 struct ColorSet {
-  ColorPair text{0x07, 0x07};        // window text, teletype output, clearing
+  ColorPair text{0x07, 0x07};  // window text, teletype output, clearing
   ColorPair frame{0xE1, 0x1A};
-  ColorPair header{0xE4, 0x07};      // header texts on the frame
+  ColorPair header{0xE4, 0x07};  // header texts on the frame
   ColorPair shadow{0x00, 0x00};
-  ColorPair field{0x0A, 0x07};       // line-editor field while it is edited
-  ColorPair prompt{0xE1, 0x0F};      // line-editor prompt
-  ColorPair scrollBar{0x70, 0x07};   // scroll-bar track
-  ColorPair slider{0x0F, 0x70};      // scroll-bar slider
+  ColorPair field{0x0A, 0x07};      // line-editor field while it is edited
+  ColorPair prompt{0xE1, 0x0F};     // line-editor prompt
+  ColorPair scrollBar{0x70, 0x07};  // scroll-bar track
+  ColorPair slider{0x0F, 0x70};     // scroll-bar slider
 };
 
 }  // namespace screen

@@ -36,6 +36,12 @@ inline constexpr size_t IdSize = 6;
 // the high byte, keyboard scan code in the low byte.
 using HotKeyCode = uint16_t;
 
+// The IRQ a serial port uses unless told otherwise: 4 for ports 1 and 3, 3 for
+// ports 2 and 4. Shown to the user, never stored by itself.
+constexpr uint8_t DefaultIrq(uint8_t comPort) {
+  return comPort == 1 || comPort == 3 ? 4 : 3;
+}
+
 class SettingsBlock {
  public:
   static constexpr size_t kIdOffset = 0x000;

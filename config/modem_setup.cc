@@ -10,19 +10,11 @@
 namespace config {
 namespace {
 
-// Reads keys until one of accepted arrives; the others are ignored without a sign.
-uint8_t ReadKeyOf(screen::Screen& screen, std::string_view accepted) {
-  for (;;) {
-    const uint8_t key = screen.ReadKeyChar();
-    if (key != 0 && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
-  }
-}
-
 bool AskModem(screen::Screen& screen) {
   DrawBanner(screen);
   screen.GotoXY(2, 15);
   screen.WriteLn("                   Do you have a modem? (Y/N)... ");
-  return screen::UpCase(ReadKeyOf(screen, "YyNn")) == 'Y';
+  return screen::UpCase(screen.ReadKeyCharOf("YyNn")) == 'Y';
 }
 
 uint8_t AskPort(screen::Screen& screen) {
@@ -36,7 +28,7 @@ uint8_t AskPort(screen::Screen& screen) {
     screen.WriteLn(std::string("                                 ") + port + ") Serial port " +
                    port);
   }
-  return static_cast<uint8_t>(ReadKeyOf(screen, "1234") - '0');
+  return static_cast<uint8_t>(screen.ReadKeyCharOf("1234") - '0');
 }
 
 bool AskChangeIrq(screen::Screen& screen, uint8_t port, uint8_t defaultIrq) {
@@ -46,7 +38,7 @@ bool AskChangeIrq(screen::Screen& screen, uint8_t port, uint8_t defaultIrq) {
                  " is IRQ " + std::to_string(defaultIrq) + ".");
   screen.WriteLn();
   screen.WriteLn("                          Do you wish to change it? (Y/N)... ");
-  return screen::UpCase(ReadKeyOf(screen, "YyNn")) == 'Y';
+  return screen::UpCase(screen.ReadKeyCharOf("YyNn")) == 'Y';
 }
 
 void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
@@ -71,7 +63,7 @@ bool AskToneDialing(screen::Screen& screen) {
   screen.WriteLn("                                 T) one");
   screen.WriteLn();
   screen.WriteLn("                                 P) ulse");
-  return screen::UpCase(ReadKeyOf(screen, "TtPp")) == 'T';
+  return screen::UpCase(screen.ReadKeyCharOf("TtPp")) == 'T';
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ void RunModemSetup(screen::Screen& screen, const screen::ColorSet& colors,
 
   const uint8_t port = AskPort(screen);
   block.SetComPort(port);
-  const uint8_t defaultIrq = (port == 1 || port == 3) ? 4 : 3;
+  const uint8_t defaultIrq = common::DefaultIrq(port);
 
   // Declining keeps the IRQ the block holds, even where it differs from the
   // default just shown.

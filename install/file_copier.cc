@@ -57,12 +57,11 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   in_.WriteCentred(std::string(kCopyingBlanks, ' '), kCopyingRow, kBlankAttr);
   in_.WriteCentred("Copying file " + std::string(name) + "...", kCopyingRow, kProgressAttr);
 
-  // Without the current directory the bare name still names the file in it.
   std::string currentDir;
   in_.dos.CurrentDir(0, currentDir);
-  std::string source = currentDir;
-  if (!source.empty() && source.back() != '\\') source += '\\';
-  source += name;
+  // Without the current directory the bare name still names the file in it.
+  const std::string source =
+      currentDir.empty() ? std::string(name) : JoinToTarget(currentDir, name);
   const std::string destination = JoinToTarget(in_.TargetDir, name);
 
   // Read access is all the copy needs, so a read-only medium installs too.

@@ -107,8 +107,7 @@ uint8_t Installer::ReadKeyChar() {
 }
 
 uint8_t Installer::ReadKeyOf(std::string_view keys) {
-  while (keys.find(static_cast<char>(ReadKeyChar())) == std::string_view::npos) {
-  }
+  LastKey = screen.ReadKeyCharOf(keys);
   return LastKey;
 }
 

@@ -62,6 +62,14 @@ struct Installer {
   [[noreturn]] void CloseScreenAndExit();
 };
 
+// Every question takes the upper- and the lower-case letter alike.
+inline bool IsYes(uint8_t key) {
+  return key == 'Y' || key == 'y';
+}
+inline bool IsNo(uint8_t key) {
+  return key == 'N' || key == 'n';
+}
+
 // Runs the installer on screen and dos until it ends, and returns how it ended.
 dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos);
 

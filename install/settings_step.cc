@@ -36,10 +36,6 @@ std::optional<int> ParseIrqEntry(std::string_view line) {
   return irq;
 }
 
-bool IsYes(uint8_t key) {
-  return key == 'Y' || key == 'y';
-}
-
 void ReadNewIrq(Installer& in) {
   screen::Screen& screen = in.screen;
   in.ClearWindow();
@@ -147,7 +143,7 @@ void InstallerModemSetup(Installer& in) {
   in.Block.SetComPort(static_cast<uint8_t>(port));
 
   in.ClearWindow();
-  const int defaultIrq = port == 1 || port == 3 ? 4 : 3;
+  const int defaultIrq = common::DefaultIrq(static_cast<uint8_t>(port));
   in.WriteCentred("The default IRQ for Com Port " + std::to_string(port) + " is", 2, kTextAttr);
   in.WriteCentred("IRQ         ", 3, kTextAttr);
   screen.GotoXY(kDefaultIrqCol, kDefaultIrqRow);

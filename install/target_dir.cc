@@ -15,13 +15,6 @@ constexpr int kCannotCreatePause = 2000;
 // 25 columns wide, at most 50 characters.
 constexpr int kFieldRow = 13, kFieldCol = 28, kFieldWidth = 25, kFieldMaxLength = 50;
 
-bool IsYes(uint8_t key) {
-  return key == 'Y' || key == 'y';
-}
-bool IsNo(uint8_t key) {
-  return key == 'N' || key == 'n';
-}
-
 // Shows the default path and returns true when the user wants to type another.
 bool AskDefaultPath(Installer& in) {
   in.TargetDir = DefaultTargetDir;

@@ -157,6 +157,13 @@ uint8_t Screen::ReadKeyChar() {
   return key.ch;
 }
 
+uint8_t Screen::ReadKeyCharOf(std::string_view accepted) {
+  for (;;) {
+    const uint8_t key = ReadKeyChar();
+    if (key != 0 && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
+  }
+}
+
 bool Screen::KeyPressed() {
   Present();
   return pendingScan_ >= 0 || heldKey_ || console_.KeyAvailable();

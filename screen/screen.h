@@ -109,6 +109,9 @@ class Screen {
   // key buffer, writes "^C" and a line end at the cursor and ends the program
   // with exit code 255 (dos::EndProgram).
   uint8_t ReadKeyChar();
+  // Reads keys with ReadKeyChar until one of accepted arrives and returns it;
+  // the others, and the 0 before a scan code, are ignored without a sign.
+  uint8_t ReadKeyCharOf(std::string_view accepted);
   // True when a key (or the scan code half of one) is waiting.
   bool KeyPressed();
   // Waits until a key is waiting and leaves it unread; Ctrl-Break as ReadKeyChar.

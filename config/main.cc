@@ -1,12 +1,12 @@
 // ZOVCFIG.EXE: the configuration utility on the real terminal.
-#include "common/program_main.h"
+#include "platform/program_main.h"
 #include "config/config_utility.h"
 
 int main(int argc, char** argv) {
-  const common::ProgramInfo info{
+  const platform::ProgramInfo info{
       "ZOVCFIG.EXE",
       "The configuration utility of Dovrin Phone. Run it in the folder that holds\n"
       "ZOV.EXE to change the modem setup and the pop-up and address paste hot keys;\n"
       "<S> at its main menu writes the changes into ZOV.EXE."};
-  return common::ProgramMain(argc, argv, info, config::RunConfigUtility);
+  return platform::ProgramMain(argc, argv, info, config::RunConfigUtility);
 }

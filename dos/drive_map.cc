@@ -1,7 +1,5 @@
 #include "dos/drive_map.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,8 +14,8 @@ std::optional<size_t> IndexOf(char letter) {
 }
 
 bool IsFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 // $XDG_DATA_HOME when it is an absolute path (the XDG rule), else ~/.local/share.

@@ -1,13 +1,13 @@
-#include "common/program_main.h"
+#include "platform/program_main.h"
 #include "install/installer.h"
 
 int main(int argc, char** argv) {
-  const common::ProgramInfo info{
+  const platform::ProgramInfo info{
       "INSTALL.EXE",
       "Installs Dovrin Phone: copies the eight distribution files from the current\n"
       "directory into a directory you choose (C:\\PBOOK unless you type another),\n"
       "records the data file path and your modem settings in the installed ZOV.EXE,\n"
       "and offers to show README.DOC.",
   };
-  return common::ProgramMain(argc, argv, info, install::RunInstaller);
+  return platform::ProgramMain(argc, argv, info, install::RunInstaller);
 }

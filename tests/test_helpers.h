@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dos/drive_map.h"
-#include "dos/host_dos.h"
+#include "platform/posix/host_dos.h"
 #include "screen/headless_console.h"
 #include "screen/screen.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/dos_path.h"
-#include "dos/host_dos.h"
+#include "platform/posix/host_dos.h"
 #include "test_helpers.h"
 
 namespace dos {

@@ -11,7 +11,7 @@
 #include "dos/program_end.h"
 #include "screen/screen.h"
 
-namespace common {
+namespace platform {
 
 struct ProgramInfo {
   std::string fileName;  // as the user runs it: "ZOVCFIG.EXE"
@@ -24,4 +24,4 @@ using ProgramRoutine = std::function<dos::ProgramEnd(screen::Screen&, dos::Dos&)
 // program's own, 2 for a bad argument, 1 when there is no terminal to run on.
 int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine);
 
-}  // namespace common
+}  // namespace platform

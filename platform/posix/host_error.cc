@@ -1,4 +1,4 @@
-#include "dos/host_error.h"
+#include "platform/posix/host_error.h"
 
 #include <cerrno>
 #include <optional>

@@ -33,7 +33,7 @@
 
 #include "dos/dos.h"
 #include "dos/drive_map.h"
-#include "dos/host_error.h"
+#include "platform/posix/host_error.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "screen/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
-#include "screen/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with

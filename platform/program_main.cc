@@ -1,13 +1,13 @@
-#include "common/program_main.h"
+#include "platform/program_main.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include "dos/drive_map.h"
-#include "dos/host_dos.h"
-#include "screen/terminal_console.h"
+#include "platform/posix/host_dos.h"
+#include "platform/posix/terminal_console.h"
 
-namespace common {
+namespace platform {
 namespace {
 
 constexpr std::string_view kDriveHelp =
@@ -55,4 +55,4 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
   return end.code;
 }
 
-}  // namespace common
+}  // namespace platform

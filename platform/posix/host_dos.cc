@@ -1,4 +1,4 @@
-#include "dos/host_dos.h"
+#include "platform/posix/host_dos.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
-#include "dos/host_error.h"
+#include "platform/posix/host_error.h"
 
 namespace dos {
 namespace {

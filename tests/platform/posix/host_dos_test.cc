@@ -1,4 +1,4 @@
-#include "dos/host_dos.h"
+#include "platform/posix/host_dos.h"
 
 #include <dirent.h>
 #include <fcntl.h>

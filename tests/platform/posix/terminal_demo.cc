@@ -9,7 +9,7 @@
 
 #include "dos/program_end.h"
 #include "screen/screen.h"
-#include "screen/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 #include "screen/window.h"
 
 namespace {

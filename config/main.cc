@@ -1,6 +1,6 @@
 // ZOVCFIG.EXE: the configuration utility on the real terminal.
-#include "platform/program_main.h"
 #include "config/config_utility.h"
+#include "platform/program_main.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{

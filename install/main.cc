@@ -1,5 +1,5 @@
-#include "platform/program_main.h"
 #include "install/installer.h"
+#include "platform/program_main.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{

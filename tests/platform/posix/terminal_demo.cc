@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dos/program_end.h"
-#include "screen/screen.h"
 #include "platform/posix/terminal_console.h"
+#include "screen/screen.h"
 #include "screen/window.h"
 
 namespace {

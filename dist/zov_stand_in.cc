@@ -17,8 +17,10 @@
 // Exit code 0 after printing; 1 when the file cannot be read or holds no whole
 // block; 2 for an argument other than --help or --version.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -126,6 +128,14 @@ void PrintSettings(const uint8_t* block) {
       Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity).c_str());
 }
 
+// 0 when everything printed reached stdout, else 1 with the reason on stderr.
+int FinishOutput() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "ZOV.EXE: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,11 +147,11 @@ int main(int argc, char** argv) {
           "A stand-in for the Dovrin Phone resident phone book: prints the settings\n"
           "that the settings block of this file holds, as the installer and ZOVCFIG\n"
           "left them. It takes no other arguments.\n");
-      return 0;
+      return FinishOutput();
     }
     if (argc == 2 && arg == "--version") {
       std::printf("ZOV.EXE (Dovrin Phone) V4.4\n");
-      return 0;
+      return FinishOutput();
     }
     std::fprintf(stderr, "Usage: ZOV.EXE [--help | --version]\n");
     return 2;
@@ -163,5 +173,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrintSettings(&*found);
-  return 0;
+  return FinishOutput();
 }

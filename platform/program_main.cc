@@ -1,6 +1,8 @@
 #include "platform/program_main.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "dos/drive_map.h"
@@ -15,6 +17,16 @@ constexpr std::string_view kDriveHelp =
     "(for example DOS_DRIVE_C=$HOME/dos/c). Without settings, C: is\n"
     "$XDG_DATA_HOME/dovrin-phone/drive_c (else ~/.local/share/...) and Z: is /.\n";
 
+// The exit code of an end after text for stdout: 0 when all of it reached its
+// place, else 1 with the reason on stderr (a full disk, a closed pipe).
+int FinishOutput(const ProgramInfo& info) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", info.fileName.c_str(),
+               std::strerror(error));
+  return 1;
+}
+
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
@@ -23,11 +35,11 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
     if (argc == 2 && arg == "--help") {
       std::printf("Usage: %s\n%s\nIt takes no other arguments.\n%s", info.fileName.c_str(),
                   info.help.c_str(), std::string(kDriveHelp).c_str());
-      return 0;
+      return FinishOutput(info);
     }
     if (argc == 2 && arg == "--version") {
       std::printf("%s (Dovrin Phone) V4.4\n", info.fileName.c_str());
-      return 0;
+      return FinishOutput(info);
     }
     std::fprintf(stderr, "Usage: %s [--help | --version]\n", info.fileName.c_str());
     return 2;
@@ -48,6 +60,9 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
     } catch (const dos::ProgramEnd& e) {
       end = e;
     }
+    // The last drawing (a window erased, the screen put back) is shown before
+    // the terminal goes: without an alternate screen it is what stays there.
+    screen.Present();
   }
   console.Stop();
   if (!end.report.empty())

@@ -88,6 +88,10 @@ class TmuxSession {
     Tmux("resize-window -t " + name_ + " -x " + std::to_string(cols) + " -y " +
          std::to_string(rows));
   }
+  // Sets a window option of the latest session ("alternate-screen", "off").
+  void SetWindowOption(const std::string& option, const std::string& value) const {
+    Tmux("set-option -w -t " + name_ + " " + option + " " + value);
+  }
   // The value of a tmux format such as "#{alternate_on}" for the pane.
   std::string Format(const std::string& format) const {
     std::string value = Tmux("display-message -p -t " + name_ + " " + ShellQuoted(format));

@@ -1,5 +1,6 @@
 #include "platform/posix/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -191,6 +192,25 @@ std::optional<KeyPress> KeypadKey(char final) {
 // Longer control sequences are not keys; they are dropped rather than waited for.
 constexpr size_t kMaxSequence = 32;
 
+// Parameter and intermediate bytes, which a sequence may hold before its final byte.
+bool IsSequenceBody(char c) {
+  return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) <= 0x3F;
+}
+bool IsFinalByte(char c) {
+  return static_cast<uint8_t>(c) >= 0x40 && static_cast<uint8_t>(c) <= 0x7E;
+}
+
+// The rest of a sequence that is dropped, from input[start]: its body and its
+// final byte. Another byte (a control code, a non-ASCII byte) ends it without
+// being part of it. Where input runs out first, the next bytes continue it.
+DecodedKey DropRest(std::string_view input, bool endOfInput, size_t start) {
+  size_t i = start;
+  while (i < input.size() && IsSequenceBody(input[i])) ++i;
+  if (i == input.size()) return {std::nullopt, i, !endOfInput};
+  if (IsFinalByte(input[i])) return {std::nullopt, i + 1, false};
+  return {std::nullopt, i, false};
+}
+
 // A sequence introduced by "ESC [" or "ESC O" at the front of input; alt is
 // set when an extra Esc came first.
 DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
@@ -203,16 +223,19 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
     if (c >= 'A' && c <= 'E') return {WithModifiers(FunctionKey(c - 'A' + 1), 1, alt), 4};
     return {std::nullopt, 4};
   }
+  // Only the first kMaxSequence bytes are read as a key could be; past them
+  // the sequence is dropped byte by byte, so where a read ends cannot matter.
+  const size_t limit = std::min(input.size(), kMaxSequence);
   auto skip = [&](uint8_t low, uint8_t high) {
-    while (i < input.size() && static_cast<uint8_t>(input[i]) >= low &&
+    while (i < limit && static_cast<uint8_t>(input[i]) >= low &&
            static_cast<uint8_t>(input[i]) <= high) {
       ++i;
     }
   };
   skip(0x30, 0x3F);  // parameters
   // rxvt ends Shift+key with '$', which would otherwise start the intermediates.
-  if (!(csi && i < input.size() && input[i] == '$')) skip(0x20, 0x2F);
-  if (i >= kMaxSequence) return {std::nullopt, i};
+  if (!(csi && i < limit && input[i] == '$')) skip(0x20, 0x2F);
+  if (i == kMaxSequence) return DropRest(input, endOfInput, i);
   if (i == input.size()) {
     if (!endOfInput) return {std::nullopt, 0};
     // A lone "ESC O" that nothing followed was Alt+O.
@@ -220,10 +243,10 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
     return {std::nullopt, i};
   }
   const char final = input[i];
-  const bool isFinal =
-      (static_cast<uint8_t>(final) >= 0x40 && static_cast<uint8_t>(final) <= 0x7E) ||
-      (csi && final == '$');
+  const bool isFinal = IsFinalByte(final) || (csi && final == '$');
   if (!isFinal) {
+    // A parameter after an intermediate: malformed, and dropped whole.
+    if (IsSequenceBody(final)) return DropRest(input, endOfInput, i);
     // Not a sequence after all: drop its start, the byte that broke it is a key.
     return {std::nullopt, i};
   }
@@ -287,8 +310,13 @@ DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool endOfInput) {
-  if (input.empty()) return {};
+DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequence) {
+  if (input.empty()) return {std::nullopt, 0, inDroppedSequence && !endOfInput};
+  if (inDroppedSequence) {
+    const DecodedKey rest = DropRest(input, endOfInput, 0);
+    // A byte that ends the sequence without being part of it is a key of its own.
+    if (rest.consumed > 0) return rest;
+  }
   const auto first = static_cast<uint8_t>(input[0]);
   if (first >= 0x80) return DecodeUtf8(input, endOfInput);
   if (first != 0x1B) return {AsciiKey(first), 1};
@@ -313,6 +341,31 @@ DecodedKey DecodeKey(std::string_view input, bool endOfInput) {
   // Esc followed by a control key or a non-ASCII byte: two separate keys.
   if (b < 0x20 || b >= 0x80) return {KeyPress{kEsc, 0}, 1};
   return {AltKey(second), 2};
+}
+
+void KeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
+  held_.append(bytes);
+  Decode(false, keys);
+}
+
+void KeyDecoder::Flush(std::vector<KeyPress>& keys) {
+  Decode(true, keys);
+  dropping_ = false;
+}
+
+void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
+  size_t used = 0;
+  while (used < held_.size()) {
+    DecodedKey decoded = DecodeKey(std::string_view(held_).substr(used), endOfInput, dropping_);
+    if (decoded.consumed == 0) {
+      if (!endOfInput) break;
+      decoded.consumed = 1;
+    }
+    dropping_ = decoded.dropping;
+    if (decoded.key) keys.push_back(*decoded.key);
+    used += decoded.consumed;
+  }
+  held_.erase(0, used);
 }
 
 }  // namespace screen

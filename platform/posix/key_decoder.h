@@ -8,11 +8,18 @@
 // forms; Alt+letter and Alt+digit (an Esc prefix) give 0 and their scan codes;
 // Ctrl-C is Ctrl-Break; UTF-8 characters give their code-page-437 codes where
 // one exists and are dropped otherwise.
+//
+// A control sequence that is no key, is malformed (a parameter byte after an
+// intermediate) or is longer than any key's is dropped whole, up to and with
+// its final byte, however the bytes are split across reads: nothing of it
+// arrives as a typed key.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/key_press.h"
 
@@ -21,12 +28,38 @@ namespace screen {
 struct DecodedKey {
   std::optional<KeyPress> key;  // none for a sequence that is dropped
   size_t consumed = 0;          // bytes used from the front of the input
+  // The consumed bytes end inside a long sequence that is being dropped: the
+  // bytes after them continue it.
+  bool dropping = false;
 };
 
 // Decodes the key at the front of input. Returns consumed 0 when input holds
 // only the start of a sequence and more bytes may complete it; with
 // endOfInput true (the short wait after an Esc ran out) the bytes there are
-// are decoded as they stand.
-DecodedKey DecodeKey(std::string_view input, bool endOfInput);
+// are decoded as they stand. inDroppedSequence says that input continues a
+// sequence that an earlier call began to drop (its result's dropping).
+DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequence = false);
+
+// DecodeKey over bytes as they arrive: holds the start of a key until the rest
+// comes, and the state of a sequence being dropped, so that any split of the
+// same bytes gives the same keys.
+class KeyDecoder {
+ public:
+  // Adds the bytes of one read and appends the keys they complete.
+  void Add(std::string_view bytes, std::vector<KeyPress>& keys);
+  // No more bytes came in time: decodes what is held as it stands, and a
+  // sequence being dropped ends.
+  void Flush(std::vector<KeyPress>& keys);
+  // The bytes held for a key still incomplete.
+  const std::string& Held() const { return held_; }
+  // Whether anything waits for more bytes or for Flush.
+  bool Pending() const { return !held_.empty() || dropping_; }
+
+ private:
+  void Decode(bool endOfInput, std::vector<KeyPress>& keys);
+
+  std::string held_;
+  bool dropping_ = false;
+};
 
 }  // namespace screen

@@ -248,7 +248,7 @@ struct TerminalConsole::Impl {
   std::array<wchar_t, 256> glyphs{};
 
   int escDelayMs = 25;
-  std::string bytes;  // the start of a key whose rest may still come
+  KeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
   std::deque<KeyPress> keys;
   bool hungUp = false;
@@ -279,7 +279,7 @@ struct TerminalConsole::Impl {
 
   void Wait(int timeoutMs);
   void ReadBytes();
-  void DecodeBytes(bool endOfInput);
+  void FlushDecoder();  // the wait for the rest of a key ran out
   void Accept(const KeyPress& key);
   bool KeyReady() const {
     return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
@@ -546,7 +546,8 @@ void TerminalConsole::Impl::TakeSignals() {
 
 Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
   // A lone Esc is a key after a short wait; a sequence under way gets longer.
-  const bool loneEsc = bytes.size() == 1 && bytes[0] == kEscByte;
+  const std::string& held = decoder.Held();
+  const bool loneEsc = held.size() == 1 && held[0] == kEscByte;
   const int ms = loneEsc ? escDelayMs : std::max(escDelayMs, 100);
   return lastByte + std::chrono::milliseconds(ms);
 }
@@ -554,14 +555,14 @@ Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
 void TerminalConsole::Impl::Wait(int timeoutMs) {
   TakeSignals();
   int wait = timeoutMs;
-  if (!bytes.empty()) {
+  if (decoder.Pending()) {
     const int left = MsUntil(SequenceDeadline());
     wait = wait < 0 ? left : std::min(wait, left);
   }
   pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
   const int ready = poll(fds, hungUp ? 1 : 2, wait);
   if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
-  if (!bytes.empty() && MsUntil(SequenceDeadline()) == 0) DecodeBytes(true);
+  if (decoder.Pending() && MsUntil(SequenceDeadline()) == 0) FlushDecoder();
   TakeSignals();
 }
 
@@ -569,25 +570,20 @@ void TerminalConsole::Impl::ReadBytes() {
   char buffer[4096];
   const ssize_t n = read(fd, buffer, sizeof buffer);
   if (n > 0) {
-    bytes.append(buffer, static_cast<size_t>(n));
     lastByte = Clock::now();
-    DecodeBytes(false);
+    std::vector<KeyPress> typed;
+    decoder.Add(std::string_view(buffer, static_cast<size_t>(n)), typed);
+    for (const KeyPress& key : typed) Accept(key);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal is gone: the program is ended as by Ctrl-Break.
     hungUp = true;
   }
 }
 
-void TerminalConsole::Impl::DecodeBytes(bool endOfInput) {
-  while (!bytes.empty()) {
-    DecodedKey decoded = DecodeKey(bytes, endOfInput);
-    if (decoded.consumed == 0) {
-      if (!endOfInput) return;
-      decoded.consumed = 1;
-    }
-    if (decoded.key) Accept(*decoded.key);
-    bytes.erase(0, decoded.consumed);
-  }
+void TerminalConsole::Impl::FlushDecoder() {
+  std::vector<KeyPress> typed;
+  decoder.Flush(typed);
+  for (const KeyPress& key : typed) Accept(key);
 }
 
 // While the notice hides the screen, typed keys are dropped, as nobody could

@@ -45,5 +45,36 @@ TEST(ZovcfigTerminal, ChangesThePopupHotKeyInZovExe) {
   EXPECT_EQ(testing_support::ReadFile(dir / "ZOV.EXE"), WithBlock(original, changed));
 }
 
+// Without an alternate screen what the program shows last stays in the
+// terminal: that must be the screen the program found, not one of its windows.
+TEST(ZovcfigTerminal, LeavesNoWindowBehindOnATerminalWithoutAnAlternateScreen) {
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir dir;
+  const common::SettingsBlock block;
+  testing_support::WriteFile(dir / "ZOV.EXE",
+                             testing_support::MakeExeBytes(kExeSize, kBlockOffset, block.data(),
+                                                           common::SettingsBlockSize));
+  const fs::path go = dir / "go", exitFile = dir / "exit-code";
+
+  testing_support::TmuxSession tmux;
+  // The program starts once the option is set; the pane stays open after it.
+  ASSERT_TRUE(tmux.Start(dir.path(),
+                         "while [ ! -e " + go.string() + " ]; do sleep 0.05; done; " +
+                             "clear; env LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
+                             ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() + "; sleep 60"));
+  tmux.SetWindowOption("alternate-screen", "off");
+  testing_support::WriteFile(go, "1");
+
+  ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  const std::string shown = tmux.Screen();
+  // Box-drawing and shading glyphs are U+2500 to U+259F: E2 94 80 to E2 96 9F.
+  EXPECT_EQ(shown.find("\xE2\x94"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xE2\x95"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("\xE2\x96"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace config_test

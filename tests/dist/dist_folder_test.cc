@@ -102,6 +102,9 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       {"--bogus", 2, "", "Usage: %s [--help | --version]\n"},
       {"--help --version", 2, "", "Usage: %s [--help | --version]\n"},
       {"ZOV.EXE", 2, "", "Usage: %s [--help | --version]\n"},
+      // Output that cannot be written is a failure, not a silent success.
+      {"--help >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
+      {"--version >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
   };
   testing_support::TempDir dir;
   const fs::path errFile = dir / "stderr";

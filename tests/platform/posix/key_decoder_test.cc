@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,24 +262,13 @@ TEST(KeyDecoderTest, EveryCodePageGlyphTypedGivesItsCode) {
   }
 }
 
-// The backend's loop: bytes arrive in reads, keys are taken as soon as they are
-// whole, and what is left when the wait runs out is decoded as it stands.
+// Bytes arriving in reads, as the backend gets them, with the wait running out
+// after the last one.
 std::vector<KeyPress> DecodeReads(const std::vector<std::string>& reads) {
   std::vector<KeyPress> keys;
-  std::string buffer;
-  auto drain = [&](bool endOfInput) {
-    while (!buffer.empty()) {
-      const DecodedKey d = DecodeKey(buffer, endOfInput);
-      if (d.consumed == 0) return;
-      if (d.key) keys.push_back(*d.key);
-      buffer.erase(0, d.consumed);
-    }
-  };
-  for (const std::string& read : reads) {
-    buffer += read;
-    drain(false);
-  }
-  drain(true);
+  KeyDecoder decoder;
+  for (const std::string& read : reads) decoder.Add(read, keys);
+  decoder.Flush(keys);
   return keys;
 }
 
@@ -287,6 +278,55 @@ TEST(KeyDecoderTest, KeysSplitAcrossReadsComeOutWholeAndInOrder) {
   const std::vector<KeyPress> expected = {Ext(0x8D), Char('x'), Ext(scan::kF1), Char(0x84),
                                           Char(kEsc)};
   EXPECT_EQ(keys, expected);
+}
+
+TEST(KeyDecoderTest, LongAndMalformedSequencesAreDroppedWholeWhereverTheyAreCut) {
+  // ESC [, 36 zeros, "1;3A": far longer than any key, ending in a letter.
+  const std::string overLong = "\x1B[" + std::string(36, '0') + "1;3A";
+  const std::vector<std::string> sequences = {
+      overLong,
+      "\x1B[1!2Y",                               // a parameter after an intermediate
+      "\x1B\x1B[" + std::string(40, ';') + "N",  // with Alt
+      "\x1BO" + std::string(33, '5') + "n",
+  };
+  for (const std::string& sequence : sequences) {
+    for (size_t cut = 0; cut <= sequence.size(); ++cut) {
+      SCOPED_TRACE(Shown(sequence) + " cut after " + std::to_string(cut));
+      const std::vector<KeyPress> keys =
+          DecodeReads({"a", sequence.substr(0, cut), sequence.substr(cut), "b"});
+      EXPECT_EQ(keys, (std::vector<KeyPress>{Char('a'), Char('b')}));
+    }
+  }
+}
+
+// Bytes that make keys, sequences and their broken forms likely.
+std::string RandomInput(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "\x1B",     "[",     "O",        "[",    "1",    "5",    "0",
+      ";",        "~",     "$",        "!",    "?",    "A",    "Z",
+      "y",        "p",     "\x03",     "\r",   " ",    "\x7F", "\xC3",
+      "\xA4",     "\xE2",  "\x96",     "\x91", "\xFF", "\x80", std::string(30, '1'),
+      "\x1B[1;5", "\x1BO", "\x1B\x1B["};
+  std::string input;
+  const size_t count = rng() % 40;
+  for (size_t i = 0; i < count; ++i) input += pieces[rng() % pieces.size()];
+  return input;
+}
+
+TEST(KeyDecoderTest, RandomBytesCutAtRandomPointsGiveTheKeysOfOnePiece) {
+  std::mt19937 rng(20261222);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string input = RandomInput(rng);
+    const std::vector<KeyPress> whole = DecodeReads({input});
+    std::vector<std::string> reads;
+    size_t at = 0;
+    while (at < input.size()) {
+      const size_t length = std::min<size_t>(input.size() - at, rng() % 12);
+      reads.push_back(input.substr(at, length));
+      at += length;
+    }
+    ASSERT_EQ(DecodeReads(reads), whole) << "round " << round << ": " << Shown(input);
+  }
 }
 
 }  // namespace

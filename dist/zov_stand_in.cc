@@ -28,8 +28,7 @@
 #include <vector>
 
 #include "common/settings_block.h"
-#include "config/hot_key_choices.h"
-#include "dos/code_page_437.h"
+#include "config/settings_report.h"
 
 namespace {
 
@@ -89,43 +88,9 @@ bool ReadFile(const std::string& path, Bytes& bytes) {
   return !in.bad();
 }
 
-std::string Text(const uint8_t* field, size_t capacity) {
-  const size_t length = std::min<size_t>(field[0], capacity);
-  return dos::Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(field + 1), length));
-}
-
-common::HotKeyCode Word(const uint8_t* field) {
-  return static_cast<common::HotKeyCode>(field[0] | field[1] << 8);
-}
-
-// "0x0C19 CTRL-ALT-P"; a code that neither table offers as its code alone.
-std::string HotKeyText(common::HotKeyCode code) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%04X", code);
-  for (const auto* table : {&config::PopupKeyChoices, &config::PasteKeyChoices}) {
-    for (const auto& choice : *table)
-      if (choice.code == code) return std::string(hex) + " " + std::string(choice.confirmation);
-  }
-  return hex;
-}
-
 void PrintSettings(const uint8_t* block) {
-  const uint8_t present = block[SettingsBlock::kModemPresentOffset];
-  const std::string modem = present == 0 ? "no" : present == 1 ? "yes" : std::to_string(present);
-  std::printf("Dovrin Phone V4.4 (stand-in for the resident phone book)\n");
-  std::printf("Data file:        %s\n",
-              Text(block + SettingsBlock::kDataFilePathOffset, SettingsBlock::kDataFilePathCapacity)
-                  .c_str());
-  std::printf("Pop-up hot key:   %s\n",
-              HotKeyText(Word(block + SettingsBlock::kPopupHotKeyOffset)).c_str());
-  std::printf("Paste hot key:    %s\n",
-              HotKeyText(Word(block + SettingsBlock::kPasteHotKeyOffset)).c_str());
-  std::printf("Modem present:    %s\n", modem.c_str());
-  std::printf("Serial port:      COM%u\n", block[SettingsBlock::kComPortOffset]);
-  std::printf("IRQ:              %u\n", block[SettingsBlock::kComIrqOffset]);
-  std::printf(
-      "Dial prefix:      %s\n",
-      Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity).c_str());
+  std::printf("Dovrin Phone V4.4 (stand-in for the resident phone book)\n%s",
+              config::SettingsReport(block).c_str());
 }
 
 // 0 when everything printed reached stdout, else 1 with the reason on stderr.

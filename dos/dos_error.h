@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace dos {
 
@@ -24,5 +25,38 @@ inline constexpr ErrorCode kCriticalBase = 150;
 inline constexpr ErrorCode kWriteProtected = 150;
 inline constexpr ErrorCode kDriveNotReady = 152;
 inline constexpr ErrorCode kGeneralFailure = 162;
+
+// A few words for a code, for messages outside the screen ("file not found");
+// "DOS error" for a code without words of its own.
+constexpr std::string_view ErrorText(ErrorCode code) {
+  switch (code) {
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "path not found";
+    case kTooManyOpenFiles:
+      return "too many open files";
+    case kAccessDenied:
+      return "access denied";
+    case kInvalidHandle:
+      return "invalid handle";
+    case kInvalidDrive:
+      return "invalid drive";
+    case kShortRead:
+      return "the file ends too soon";
+    case kShortWrite:
+      return "the disk is full";
+    case kFileNotOpen:
+      return "file not open";
+    case kWriteProtected:
+      return "write-protected disk";
+    case kDriveNotReady:
+      return "drive not ready";
+    case kGeneralFailure:
+      return "general failure";
+    default:
+      return "DOS error";
+  }
+}
 
 }  // namespace dos

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string_view>
 
 #include "dos/drive_map.h"
 #include "platform/posix/host_dos.h"
+#include "platform/posix/host_file_dos.h"
 #include "platform/posix/terminal_console.h"
 
 namespace platform {
@@ -20,32 +22,15 @@ constexpr std::string_view kDriveHelp =
 // The exit code of an end after text for stdout: 0 when all of it reached its
 // place, else 1 with the reason on stderr (a full disk, a closed pipe).
 int FinishOutput(const ProgramInfo& info) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
   const int error = errno;
   std::fprintf(stderr, "%s: cannot write the output: %s\n", info.fileName.c_str(),
                std::strerror(error));
   return 1;
 }
 
-}  // namespace
-
-int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      std::printf("Usage: %s\n%s\nIt takes no other arguments.\n%s", info.fileName.c_str(),
-                  info.help.c_str(), std::string(kDriveHelp).c_str());
-      return FinishOutput(info);
-    }
-    if (argc == 2 && arg == "--version") {
-      std::printf("%s (Dovrin Phone) V4.4\n", info.fileName.c_str());
-      return FinishOutput(info);
-    }
-    std::fprintf(stderr, "Usage: %s [--help | --version]\n", info.fileName.c_str());
-    return 2;
-  }
-
-  dos::HostDos dos(dos::DriveMap::FromEnvironment());
+int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRoutine& routine) {
   screen::TerminalConsole console;
   std::string error;
   if (!console.Start(error)) {
@@ -68,6 +53,54 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
   if (!end.report.empty())
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
   return end.code;
+}
+
+class PosixHost : public ProgramHost {
+ public:
+  PosixHost(const ProgramInfo& info, dos::Dos& dos) : info_(info), dos_(dos) {}
+
+  dos::Dos& Drives() override { return dos_; }
+  std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
+    return dos::HostFileDos(hostPath, dosPath);
+  }
+  int RunOnTerminal(const ProgramRoutine& routine) override {
+    return RunProgramOnTerminal(info_, dos_, routine);
+  }
+  std::ostream& Out() override { return std::cout; }
+  std::ostream& Err() override { return std::cerr; }
+
+ private:
+  const ProgramInfo& info_;
+  dos::Dos& dos_;
+};
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
+  dos::HostDos dos(dos::DriveMap::FromEnvironment());
+  if (argc > 1 && info.options) {
+    PosixHost host(info, dos);
+    if (const auto code = info.options(std::vector<std::string>(argv + 1, argv + argc), host)) {
+      const int output = FinishOutput(info);
+      return *code == 0 ? output : *code;
+    }
+  }
+  if (argc > 1) {
+    const std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      std::printf("Usage: %s%s%s\n%s\n%s", info.fileName.c_str(), info.usage.empty() ? "" : " ",
+                  info.usage.c_str(), info.help.c_str(), std::string(kDriveHelp).c_str());
+      return FinishOutput(info);
+    }
+    if (argc == 2 && arg == "--version") {
+      std::printf("%s (Dovrin Phone) V4.4\n", info.fileName.c_str());
+      return FinishOutput(info);
+    }
+    std::fprintf(stderr, "Usage: %s [--help | --version%s%s]\n", info.fileName.c_str(),
+                 info.usage.empty() ? "" : " | ", info.usage.c_str());
+    return 2;
+  }
+  return RunProgramOnTerminal(info, dos, routine);
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/hot_key_choices.h"
 #include "dist_test_support.h"
@@ -92,16 +94,16 @@ struct ArgumentCase {
   const char* arguments;
   int exitCode;
   const char* outStart;  // the beginning of stdout
-  const char* errLine;   // all of stderr
+  const char* errLine;   // the beginning of stderr, which is one line
 };
 
 TEST(DistFolder, ProgramsKeepTheHostConventions) {
   const ArgumentCase cases[] = {
-      {"--help", 0, "Usage: %s\n", ""},
+      {"--help", 0, "Usage: %s", ""},
       {"--version", 0, "%s (Dovrin Phone) V4.4\n", ""},
-      {"--bogus", 2, "", "Usage: %s [--help | --version]\n"},
-      {"--help --version", 2, "", "Usage: %s [--help | --version]\n"},
-      {"ZOV.EXE", 2, "", "Usage: %s [--help | --version]\n"},
+      {"--bogus", 2, "", "Usage: %s [--help | --version"},
+      {"--help --version", 2, "", "Usage: %s [--help | --version"},
+      {"ZOV.EXE", 2, "", "Usage: %s [--help | --version"},
       // Output that cannot be written is a failure, not a silent success.
       {"--help >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
       {"--version >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
@@ -120,16 +122,25 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       const Bytes err = testing_support::ReadFile(errFile);
       EXPECT_EQ(result.exitCode, c.exitCode);
       EXPECT_EQ(result.out.substr(0, std::string(outStart).size()), outStart);
-      EXPECT_EQ(std::string(err.begin(), err.end()), errLine);
+      const std::string errText(err.begin(), err.end());
+      EXPECT_EQ(errText.substr(0, std::string(errLine).size()), errLine);
+      if (!errText.empty()) {
+        EXPECT_EQ(errText.find('\n'), errText.size() - 1) << errText;
+      }
     }
   }
 }
 
-TEST(DistFolder, HelpNamesTheDriveSettings) {
-  for (const char* program : {"INSTALL.EXE", "ZOVCFIG.EXE"}) {
+TEST(DistFolder, HelpNamesTheOptionsAndTheDriveSettings) {
+  const std::pair<const char*, std::vector<std::string>> programs[] = {
+      {"INSTALL.EXE", {}},
+      {"ZOVCFIG.EXE", {"--show [FILE]", "--show --json [FILE]", "--set NAME=VALUE", "Example: "}},
+  };
+  for (const auto& [program, texts] : programs) {
     const CommandResult result =
         RunCommand(ShellQuoted((DistDir() / program).string()) + " --help");
-    EXPECT_NE(result.out.find("no other arguments"), std::string::npos) << result.out;
+    for (const std::string& text : texts)
+      EXPECT_NE(result.out.find(text), std::string::npos) << program << ": " << text;
     EXPECT_NE(result.out.find("DOS_DRIVE_"), std::string::npos) << result.out;
   }
 }

@@ -1,0 +1,18 @@
+// A Dos for one file named by a host path, as the command-line options take
+// it: the file's folder is drive C: and the current directory, and dosPath
+// names the file there ("C:\ZOV.EXE" for /srv/pbook/ZOV.EXE).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/posix/host_dos.h"
+
+namespace dos {
+
+// hostPath relative to the working directory; null when it names no file in
+// a folder (an empty path, one ending in "/"). The file need not exist.
+std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dosPath);
+
+}  // namespace dos

@@ -1,0 +1,56 @@
+// A ProgramHost for the tests of the programs' options: the drives of the
+// test, host files through the same Dos the real host gives, the headless
+// console in place of the terminal, and the two streams kept as text.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faulty_dos.h"
+#include "platform/posix/host_file_dos.h"
+#include "platform/program_host.h"
+#include "screen/headless_console.h"
+#include "screen/screen.h"
+
+namespace testing_support {
+
+class TestHost : public platform::ProgramHost {
+ public:
+  explicit TestHost(dos::Dos& drives) : drives_(drives) {}
+
+  // When set, every host file is reached through a FaultyDos prepared by it.
+  std::function<void(FaultyDos&)> hostFileFaults;
+  // The keys of a run on the "terminal".
+  screen::HeadlessConsole console;
+  std::ostringstream out, err;
+  int terminalRuns = 0;
+
+  dos::Dos& Drives() override { return drives_; }
+  std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
+    std::unique_ptr<dos::Dos> host = dos::HostFileDos(hostPath, dosPath);
+    if (!host || !hostFileFaults) return host;
+    auto faulty = std::make_unique<OwningFaultyDos>(std::move(host));
+    hostFileFaults(*faulty);
+    return faulty;
+  }
+  int RunOnTerminal(const platform::ProgramRoutine& routine) override {
+    ++terminalRuns;
+    screen::Screen screen(console);
+    return routine(screen, drives_).code;
+  }
+  std::ostream& Out() override { return out; }
+  std::ostream& Err() override { return err; }
+
+ private:
+  struct OwningFaultyDos : FaultyDos {
+    explicit OwningFaultyDos(std::unique_ptr<dos::Dos> inner)
+        : FaultyDos(*inner), owned(std::move(inner)) {}
+    std::unique_ptr<dos::Dos> owned;
+  };
+  dos::Dos& drives_;
+};
+
+}  // namespace testing_support

@@ -1,12 +1,16 @@
 #include "platform/program_main.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 
 #include "dos/drive_map.h"
+#include "dos/start_up_check.h"
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
 #include "platform/posix/terminal_console.h"
@@ -77,7 +81,8 @@ class PosixHost : public ProgramHost {
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
-  dos::HostDos dos(dos::DriveMap::FromEnvironment());
+  const dos::DriveMap drives = dos::DriveMap::FromEnvironment();
+  dos::HostDos dos(drives);
   if (argc > 1 && info.options) {
     PosixHost host(info, dos);
     if (const auto code = info.options(std::vector<std::string>(argv + 1, argv + argc), host)) {
@@ -99,6 +104,17 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
     std::fprintf(stderr, "Usage: %s [--help | --version%s%s]\n", info.fileName.c_str(),
                  info.usage.empty() ? "" : " | ", info.usage.c_str());
     return 2;
+  }
+  // Mistakes in the drives or the starting folder end here, pointed out,
+  // rather than later as failures that hide their cause.
+  std::string hostCwd;
+  if (char* cwd = getcwd(nullptr, 0)) {
+    hostCwd = cwd;
+    free(cwd);
+  }
+  if (const std::string problem = dos::StartUpProblem(drives, nullptr, hostCwd); !problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), problem.c_str());
+    return 1;
   }
   return RunProgramOnTerminal(info, dos, routine);
 }

@@ -131,6 +131,40 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
   }
 }
 
+TEST(DistFolder, ConfigurationMistakesEndTheProgramsWithAPointer) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir / "odd[dir]");
+  const std::string missing = (dir / "missing").string();
+  const struct {
+    std::string settings;
+    fs::path cwd;
+    std::string err;  // after the program's name
+  } cases[] = {
+      {"DOS_DRIVE_C=" + missing, dir.path(),
+       "DOS_DRIVE_C names " + missing +
+           ", which does not exist: create that folder or set DOS_DRIVE_C to another one"},
+      {"DOS_DRIVE_C=" + dir.path().string(), dir / "odd[dir]",
+       "the working directory " + (dir / "odd[dir]").string() +
+           " has a name DOS cannot hold (odd[dir]): start the program in another folder, or map "
+           "a drive onto it with DOS_DRIVE_<LETTER>=<folder>"},
+  };
+  const fs::path errFile = dir / "stderr";
+  for (const char* program : {"INSTALL.EXE", "ZOVCFIG.EXE"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(program) + " " + c.settings + " in " + c.cwd.string());
+      const CommandResult result =
+          RunCommand("cd " + ShellQuoted(c.cwd.string()) + " && env " + ShellQuoted(c.settings) +
+                     " " + ShellQuoted((DistDir() / program).string()) + " 2>" +
+                     ShellQuoted(errFile.string()) + " </dev/null");
+      const Bytes err = testing_support::ReadFile(errFile);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(std::string(err.begin(), err.end()), std::string(program) + ": " + c.err + "\n");
+    }
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST(DistFolder, HelpNamesTheOptionsAndTheDriveSettings) {
   const std::pair<const char*, std::vector<std::string>> programs[] = {
       {"INSTALL.EXE", {}},

@@ -1,0 +1,90 @@
+#include "dos/start_up_check.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "dos/code_page_437.h"
+#include "dos/dos_path.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder in its canonical form where it exists, else as written.
+fs::path Canonical(const std::string& folder) {
+  std::error_code error;
+  fs::path path = fs::weakly_canonical(folder, error);
+  return error ? fs::path(folder).lexically_normal() : path;
+}
+
+// The names that lead from root down to path; nullopt when path is not root
+// or below it. Both canonical.
+std::optional<fs::path> Below(const fs::path& path, const fs::path& root) {
+  const fs::path relative = path.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return relative == "." ? fs::path() : relative;
+}
+
+std::string DriveProblem(char letter, const std::string& folder) {
+  const std::string variable = std::string("DOS_DRIVE_") + letter;
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) {
+    return variable + " names " + folder + ", which does not exist: create that folder or set " +
+           variable + " to another one";
+  }
+  if (!fs::is_directory(status)) {
+    return variable + " names " + folder + ", which is not a folder: set " + variable +
+           " to a folder";
+  }
+  return {};
+}
+
+std::string WorkingDirProblem(const DriveMap& drives, const std::string& hostCwd) {
+  const fs::path cwd = Canonical(hostCwd);
+  // The drive whose folder holds the working directory most closely, as the
+  // programs start on it.
+  std::optional<fs::path> names;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const auto mountPoint = drives.MountPoint(letter);
+    if (!mountPoint) continue;
+    const auto below = Below(cwd, Canonical(*mountPoint));
+    if (below && (!names || std::distance(below->begin(), below->end()) <
+                                std::distance(names->begin(), names->end()))) {
+      names = below;
+    }
+  }
+  const std::string what = "the working directory " + cwd.string();
+  if (!names) {
+    return what + " lies on no drive: start the program in a folder of a drive, or map one " +
+           "with DOS_DRIVE_<LETTER>=<folder>";
+  }
+  for (const fs::path& name : *names) {
+    if (CheckDosName(Utf8ToCp437(name.string())) != kOk) {
+      return what + " has a name DOS cannot hold (" + name.string() +
+             "): start the program in another folder, or map a drive onto it with " +
+             "DOS_DRIVE_<LETTER>=<folder>";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& getenv,
+                           const std::string& hostCwd) {
+  const DriveMap::GetEnv lookup =
+      getenv ? getenv : [](const char* name) { return std::getenv(name); };
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("DOS_DRIVE_") + letter;
+    const char* value = lookup(variable.c_str());
+    const auto mountPoint = drives.MountPoint(letter);
+    if (value == nullptr || *value == '\0' || !mountPoint) continue;
+    if (std::string problem = DriveProblem(letter, *mountPoint); !problem.empty()) return problem;
+  }
+  return WorkingDirProblem(drives, hostCwd);
+}
+
+}  // namespace dos

@@ -28,6 +28,25 @@ std::string JoinToTarget(std::string_view targetDir, std::string_view name) {
   return path;
 }
 
+std::string SourcePath(dos::Dos& dos, std::string_view name) {
+  std::string currentDir;
+  dos.CurrentDir(0, currentDir);
+  // Without the current directory the bare name still names the file in it.
+  return currentDir.empty() ? std::string(name) : JoinToTarget(currentDir, name);
+}
+
+int64_t InstallFilesSize(dos::Dos& dos) {
+  int64_t total = 0;
+  for (const InstallFile& file : InstallFileList) {
+    dos::Handle handle = -1;
+    if (dos.Open(SourcePath(dos, file.name), dos::Access::ReadOnly, handle) != dos::kOk) continue;
+    int64_t size = 0;
+    if (dos.Seek(handle, 0, dos::SeekFrom::End, size) == dos::kOk) total += size;
+    dos.Close(handle);
+  }
+  return total;
+}
+
 int ProgressPercent(uint16_t weight, uint16_t total) {
   const auto hundredths = static_cast<uint16_t>(weight * 100);
   return static_cast<int>(std::lround(static_cast<double>(hundredths) / total));
@@ -57,11 +76,7 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   in_.WriteCentred(std::string(kCopyingBlanks, ' '), kCopyingRow, kBlankAttr);
   in_.WriteCentred("Copying file " + std::string(name) + "...", kCopyingRow, kProgressAttr);
 
-  std::string currentDir;
-  in_.dos.CurrentDir(0, currentDir);
-  // Without the current directory the bare name still names the file in it.
-  const std::string source =
-      currentDir.empty() ? std::string(name) : JoinToTarget(currentDir, name);
+  const std::string source = SourcePath(in_.dos, name);
   const std::string destination = JoinToTarget(in_.TargetDir, name);
 
   // Read access is all the copy needs, so a read-only medium installs too.

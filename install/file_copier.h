@@ -44,6 +44,14 @@ inline constexpr std::array<InstallFile, 8> InstallFileList{{
 // after a backslash.
 std::string JoinToTarget(std::string_view targetDir, std::string_view name);
 
+// A file of the current directory, where the installer copies from.
+std::string SourcePath(dos::Dos& dos, std::string_view name);
+
+// The total size in bytes of the files of InstallFileList in the current
+// directory as they are now; a file that cannot be opened counts 0 (its copy
+// fails on its own).
+int64_t InstallFilesSize(dos::Dos& dos);
+
 // weight * 100 / total, rounded to the nearest whole number (61 for 20 of 33).
 int ProgressPercent(uint16_t weight, uint16_t total);
 

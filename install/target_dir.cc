@@ -1,5 +1,9 @@
 #include "install/target_dir.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "install/file_copier.h"
 #include "screen/key_press.h"
 #include "screen/line_editor.h"
 
@@ -103,7 +107,7 @@ bool ChooseTargetDir(Installer& in) {
 
 void CheckFreeSpace(Installer& in) {
   in.ClearWindow();
-  if (HasFreeSpace(in.dos, in.TargetDir, RequiredFreeBytes)) return;
+  if (HasFreeSpace(in.dos, in.TargetDir, NeededFreeBytes(in.dos))) return;
   in.WriteCentred("WARNING...not enough space to install Dovrin Phone.", 2, kWarningAttr);
   in.WriteCentred("You must have approximately 500K free disk space...", 3, kTextAttr);
   in.WriteCentred("Press any key to end installation.", 5, kTextAttr);
@@ -162,6 +166,11 @@ bool IsDirectory(dos::Dos& dos, std::string_view path) {
 uint8_t DriveOfPath(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return 0;
   return static_cast<uint8_t>(screen::UpCase(static_cast<uint8_t>(path[0])) - 64);
+}
+
+int32_t NeededFreeBytes(dos::Dos& dos) {
+  const int64_t needed = std::max<int64_t>(RequiredFreeBytes, InstallFilesSize(dos));
+  return static_cast<int32_t>(std::min<int64_t>(needed, std::numeric_limits<int32_t>::max()));
 }
 
 bool HasFreeSpace(dos::Dos& dos, std::string_view targetDir, int32_t needed) {

@@ -12,12 +12,16 @@
 
 namespace install {
 
-// The room an installation needs on the target drive, in bytes ("approximately
-// 500K" on the screen).
+// The least room an installation asks for on the target drive, in bytes
+// ("approximately 500K" on the screen).
 inline constexpr int32_t RequiredFreeBytes = 500000;
 
+// The room asked for: the larger of RequiredFreeBytes and the total size of
+// the files to copy as they are now (InstallFilesSize), at most 2147483647.
+int32_t NeededFreeBytes(dos::Dos& dos);
+
 // Runs the questions in MessageWindow until TargetDir names a directory that
-// exists and whose drive has RequiredFreeBytes free; returns with MessageWindow
+// exists and whose drive has NeededFreeBytes free; returns with MessageWindow
 // cleared and the cursor hidden. Every refusal, and too little space, ends the
 // program through CloseScreenAndExit.
 void SettleTargetDir(Installer& installer);

@@ -269,8 +269,9 @@ TEST(FileCopierTest, FailedReadWriteOrCloseEndsWithTheDosCode) {
       {"first read", FaultyDos::Op::Read, 1, 30},
       {"third read", FaultyDos::Op::Read, 3, 162},
       {"second write", FaultyDos::Op::Write, 2, 29},
-      {"source close", FaultyDos::Op::Close, 1, 6},
-      {"destination close", FaultyDos::Op::Close, 2, 5},
+      // The free-space check opens and closes the eight files before the copy.
+      {"source close", FaultyDos::Op::Close, 8 + 1, 6},
+      {"destination close", FaultyDos::Op::Close, 8 + 2, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -359,5 +359,30 @@ TEST(InstallerTargetDirTest, FreeSpaceOfExactly500000BytesIsEnough) {
   }
 }
 
+TEST(InstallerTargetDirTest, FreeSpaceMustHoldTheFilesAsTheyAreNow) {
+  // A ZOV.EXE of 600000 bytes: the eight files need more than 500000.
+  const common::SettingsBlock block = ShippedBlock();
+  const Bytes zov =
+      testing_support::MakeExeBytes(600000, kBlockOffset, block.data(), common::SettingsBlockSize);
+  int32_t total = static_cast<int32_t>(zov.size());
+  for (const auto& [name, bytes] : DistributionFiles())
+    if (name != "ZOV.EXE") total += static_cast<int32_t>(bytes.size());
+  const struct {
+    int32_t free;
+    bool enough;
+  } cases[] = {{total, true}, {total - 1, false}, {500000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "free " << c.free << " of " << total);
+    InstallRun run;
+    run.PlaceDistribution();
+    testing_support::WriteFile(run.Dist() / "ZOV.EXE", zov);
+    run.Dos().SetFreeBytes(c.free);
+    run.Run("YY\r");
+    EXPECT_EQ(run.Showing(kNoSpace) == nullptr, c.enough);
+    // Enough room: the copy went through to ZOV.EXE.
+    EXPECT_EQ(testing_support::ReadFile(run.Target() / "ZOV.EXE") == zov, c.enough);
+  }
+}
+
 }  // namespace
 }  // namespace install_test

@@ -1,14 +1,22 @@
-// OpenAndFind on a 256 MiB file whose settings block lies near its start, so
-// nearly the whole file is searched backwards, beside a plain sequential read
-// of the same file in 4096-byte reads through the same DOS layer. Prints both
-// throughputs and their ratio.
+// OpenAndFind on a 256 MiB file beside a plain sequential read, in 128 KiB
+// reads through the same DOS layer, of the part of the file the search goes
+// through (from the settings block to the end). Once with the block near the
+// start of the file, so nearly all of it is searched backwards, once with it
+// 16 MiB before the end; each with a warm page cache and with a cold one.
+// Prints for each case the search time, the read time and their ratio (read
+// time over search time: 1 is as fast as reading) on lines of their own.
+//
+// A cold cache needs the right to write /proc/sys/vm/drop_caches (root); the
+// cold figures are skipped, with a note, where that is not allowed.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/exe_patcher.h"
 #include "common/settings_block.h"
@@ -18,8 +26,17 @@ namespace {
 
 constexpr int64_t kFileSize = int64_t{256} << 20;
 constexpr int64_t kChunkSize = int64_t{1} << 20;
-constexpr int64_t kBlockOffset = 1000;
-constexpr char kExeName[] = "C:\\ZOV.EXE";
+constexpr uint32_t kReadSize = uint32_t{128} << 10;
+
+struct Placement {
+  const char* label;
+  const char* dosName;
+  int64_t blockOffset;
+};
+constexpr Placement kPlacements[] = {
+    {"block near the start", "C:\\ZOVSTART.EXE", 1000},
+    {"block near the end", "C:\\ZOVEND.EXE", kFileSize - (int64_t{16} << 20) + 1000},
+};
 
 struct Setup {
   testing_support::TempDrives drives;
@@ -28,83 +45,119 @@ struct Setup {
 };
 Setup* setup = nullptr;
 
-bool WriteBigExe(const std::filesystem::path& path, const common::SettingsBlock& block) {
-  const testing_support::Bytes first =
-      testing_support::MakeExeBytes(kChunkSize, kBlockOffset, block.data(), block.size(), 1);
-  const testing_support::Bytes rest = testing_support::MakeExeBytes(kChunkSize, 0, nullptr, 0, 2);
+bool WriteBigExe(const std::filesystem::path& path, const common::SettingsBlock& block,
+                 int64_t blockOffset) {
+  const testing_support::Bytes plain = testing_support::MakeExeBytes(kChunkSize, 0, nullptr, 0, 2);
+  const int64_t blockChunk = blockOffset / kChunkSize * kChunkSize;
+  const testing_support::Bytes withBlock = testing_support::MakeExeBytes(
+      kChunkSize, static_cast<size_t>(blockOffset - blockChunk), block.data(), block.size(), 1);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int64_t done = 0; done < kFileSize && out; done += kChunkSize) {
-    const testing_support::Bytes& chunk = done == 0 ? first : rest;
+    const testing_support::Bytes& chunk = done == blockChunk ? withBlock : plain;
     out.write(reinterpret_cast<const char*>(chunk.data()), kChunkSize);
   }
   return static_cast<bool>(out);
 }
 
-void BM_OpenAndFind(benchmark::State& state) {
+// Empties the host's page cache; false when this process may not.
+bool DropCaches() {
+  sync();
+  std::ofstream control("/proc/sys/vm/drop_caches");
+  control << "1\n";
+  control.flush();
+  return static_cast<bool>(control);
+}
+
+// Before each timed pass: a cold pass empties the page cache, a warm one reads
+// the file once so that all of it is cached.
+bool Prepare(benchmark::State& state, const Placement& where, bool cold) {
+  state.PauseTiming();
+  bool ready = true;
+  if (cold) {
+    ready = DropCaches();
+    if (!ready) state.SkipWithError("the page cache cannot be dropped here (needs root)");
+  }
+  state.ResumeTiming();
+  (void)where;
+  return ready;
+}
+
+void Search(benchmark::State& state, const Placement& where, bool cold) {
   for (auto _ : state) {
+    if (!Prepare(state, where, cold)) break;
     common::ExePatcher patcher(*setup->dos);
-    if (!patcher.OpenAndFind(kExeName, common::StampMode::LeaveToSystem, setup->block.Id(),
+    if (!patcher.OpenAndFind(where.dosName, common::StampMode::LeaveToSystem, setup->block.Id(),
                              common::IdSize) ||
-        patcher.FoundOffset() != kBlockOffset) {
+        patcher.FoundOffset() != where.blockOffset) {
       state.SkipWithError("the block was not found where it lies");
       break;
     }
     patcher.Close();
   }
-  state.SetBytesProcessed(state.iterations() * (kFileSize - kBlockOffset));
 }
 
-void BM_SequentialRead(benchmark::State& state) {
-  static uint8_t buffer[4096];
+void SequentialRead(benchmark::State& state, const Placement& where, bool cold) {
+  static std::vector<uint8_t> buffer(kReadSize);
+  const int64_t span = kFileSize - where.blockOffset;
   for (auto _ : state) {
+    if (!Prepare(state, where, cold)) break;
     dos::Handle handle = -1;
-    if (setup->dos->Open(kExeName, dos::Access::ReadOnly, handle) != dos::kOk) {
+    if (setup->dos->Open(where.dosName, dos::Access::ReadOnly, handle) != dos::kOk) {
       state.SkipWithError("cannot open the file");
       break;
     }
+    int64_t reached = 0;
+    setup->dos->Seek(handle, where.blockOffset, dos::SeekFrom::Start, reached);
     int64_t total = 0;
     uint32_t got = 0;
-    while (setup->dos->Read(handle, buffer, sizeof buffer, got) == dos::kOk && got > 0)
+    while (setup->dos->Read(handle, buffer.data(), kReadSize, got) == dos::kOk && got > 0)
       total += got;
     setup->dos->Close(handle);
-    if (total != kFileSize) {
+    if (total != span) {
       state.SkipWithError("short read");
       break;
     }
-    benchmark::DoNotOptimize(buffer);
+    benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
-BENCHMARK(BM_OpenAndFind)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The console report, plus the throughput of each benchmark for the ratio.
+// The console report, then per case the mean real time of each pass and the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const auto rate = run.counters.find("bytes_per_second");
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || rate == run.counters.end())
-        continue;
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
       const std::string name = run.benchmark_name();
-      bytesPerSecond_[name.substr(0, name.find('/'))] = rate->second.value;
+      seconds_[name.substr(0, name.find('/'))] = run.real_accumulated_time / run.iterations;
     }
   }
 
-  void PrintRatio() const {
-    const auto find = bytesPerSecond_.find("BM_OpenAndFind");
-    const auto read = bytesPerSecond_.find("BM_SequentialRead");
-    if (find == bytesPerSecond_.end() || read == bytesPerSecond_.end()) return;
-    const double mib = 1024.0 * 1024.0;
-    std::printf("OpenAndFind %.1f MiB/s, sequential read %.1f MiB/s, ratio %.2f\n",
-                find->second / mib, read->second / mib, find->second / read->second);
+  void PrintRatios(bool coldAllowed) const {
+    for (const Placement& where : kPlacements) {
+      for (const char* cache : {"warm", "cold"}) {
+        const std::string name = std::string(where.label) + ", " + cache;
+        if (std::string(cache) == "cold" && !coldAllowed) {
+          std::printf("%s: skipped, the page cache cannot be dropped without root\n", name.c_str());
+          continue;
+        }
+        const auto search = seconds_.find("search, " + name);
+        const auto read = seconds_.find("read, " + name);
+        if (search == seconds_.end() || read == seconds_.end()) continue;
+        std::printf("%s: search %.1f ms\n", name.c_str(), search->second * 1e3);
+        std::printf("%s: sequential 128 KiB reads %.1f ms\n", name.c_str(), read->second * 1e3);
+        std::printf("%s: ratio %.2f\n", name.c_str(), read->second / search->second);
+      }
+    }
   }
 
  private:
-  std::map<std::string, double> bytesPerSecond_;
+  std::map<std::string, double> seconds_;
 };
+
+bool MayDropCaches() {
+  return access("/proc/sys/vm/drop_caches", W_OK) == 0;
+}
 
 }  // namespace
 
@@ -114,16 +167,36 @@ int main(int argc, char** argv) {
 
   Setup owned;
   owned.dos = owned.drives.MakeDos();
-  if (!WriteBigExe(owned.drives.Root() / "ZOV.EXE", owned.block)) {
-    std::fprintf(stderr, "cannot write the %lld-byte test file\n",
-                 static_cast<long long>(kFileSize));
-    return 1;
+  for (const Placement& where : kPlacements) {
+    const std::string file = std::string(where.dosName).substr(3);
+    if (!WriteBigExe(owned.drives.Root() / file, owned.block, where.blockOffset)) {
+      std::fprintf(stderr, "cannot write the %lld-byte test file\n",
+                   static_cast<long long>(kFileSize));
+      return 1;
+    }
   }
   setup = &owned;
 
+  const bool coldAllowed = MayDropCaches();
+  for (const Placement& where : kPlacements) {
+    for (const bool cold : {false, true}) {
+      if (cold && !coldAllowed) continue;
+      const std::string name = std::string(where.label) + (cold ? ", cold" : ", warm");
+      for (const bool search : {true, false}) {
+        auto* bench = benchmark::RegisterBenchmark(
+            ((search ? "search, " : "read, ") + name).c_str(),
+            [where, cold, search](benchmark::State& state) {
+              search ? Search(state, where, cold) : SequentialRead(state, where, cold);
+            });
+        bench->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (cold) bench->Iterations(8);
+      }
+    }
+  }
+
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintRatios(coldAllowed);
   benchmark::Shutdown();
   setup = nullptr;
   return 0;

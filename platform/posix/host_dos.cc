@@ -266,6 +266,8 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
     if (stat(resolved.hostFolder.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
     if (IsReadOnly(info)) return kAccessDenied;
   }
+  // Cutting the file may take away what another handle holds read ahead of it.
+  for (auto& [other, open] : files_) open.readAhead->Forget();
   const int descriptor =
       open(resolved.hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (descriptor < 0) return HostErrorToDos(errno, HostOp::Create);
@@ -274,29 +276,27 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
 }
 
 ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
-  auto* bytes = static_cast<char*>(buffer);
-  uint32_t total = 0;
-  while (total < count) {
-    const ssize_t n = read(file->descriptor, bytes + total, count - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return HostErrorToDos(errno, HostOp::Read);
-    if (n == 0) break;
-    total += static_cast<uint32_t>(n);
-  }
-  got = total;
+  size_t total = 0;
+  const int error = file->readAhead->Read(file->descriptor, file->position, buffer, count, total);
+  if (error != 0) return HostErrorToDos(error, HostOp::Read);
+  file->position += static_cast<int64_t>(total);
+  got = static_cast<uint32_t>(total);
   return kOk;
 }
 
 ErrorCode HostDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
+  // What any handle holds read ahead may be of this file.
+  for (auto& [other, open] : files_) open.readAhead->Forget();
   const auto* bytes = static_cast<const char*>(buffer);
   uint32_t total = 0;
   ErrorCode error = kOk;
   while (total < count) {
-    const ssize_t n = write(file->descriptor, bytes + total, count - total);
+    const ssize_t n =
+        pwrite(file->descriptor, bytes + total, count - total, static_cast<off_t>(file->position));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = HostErrorToDos(errno, HostOp::Write);
@@ -304,20 +304,29 @@ ErrorCode HostDos::Write(Handle handle, const void* buffer, uint32_t count, uint
     }
     if (n == 0) break;
     total += static_cast<uint32_t>(n);
+    file->position += n;
   }
   written = total;
   return error;
 }
 
 ErrorCode HostDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
-  const int whence = from == SeekFrom::Start     ? SEEK_SET
-                     : from == SeekFrom::Current ? SEEK_CUR
-                                                 : SEEK_END;
-  const off_t result = lseek(file->descriptor, static_cast<off_t>(offset), whence);
-  if (result < 0) return HostErrorToDos(errno, HostOp::Seek);
-  position = result;
+  int64_t origin = 0;
+  if (from == SeekFrom::Current) {
+    origin = file->position;
+  } else if (from == SeekFrom::End) {
+    struct stat info;
+    if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Seek);
+    origin = info.st_size;
+  }
+  // As the host's own seek: no position before the start or beyond what an offset holds.
+  if ((offset > 0 && origin > INT64_MAX - offset) || origin + offset < 0) {
+    return HostErrorToDos(offset > 0 ? EOVERFLOW : EINVAL, HostOp::Seek);
+  }
+  file->position = origin + offset;
+  position = file->position;
   return kOk;
 }
 

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "dos/dos.h"
 #include "dos/drive_map.h"
 #include "platform/posix/host_error.h"
+#include "platform/posix/read_ahead.h"
 
 namespace dos {
 
@@ -86,6 +88,10 @@ class HostDos : public Dos {
   struct OpenFile {
     int descriptor = -1;
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+    // The file pointer is kept here: reads and writes name their offset, so a
+    // read served from the read-ahead costs no host call.
+    int64_t position = 0;
+    std::shared_ptr<ReadAhead> readAhead = std::make_shared<ReadAhead>();
   };
 
   // op names the call, for the code of a folder that cannot be listed.

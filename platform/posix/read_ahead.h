@@ -1,0 +1,50 @@
+// Small reads of one host file served from large blocks read ahead of them,
+// in whichever direction the reads move: a search that steps backwards
+// through a file in small windows then costs one host read per block, not
+// one per window, and the host is told which part comes next.
+//
+// A byte is handed out once: a read that asks again for bytes already handed
+// out, or that falls outside what was read ahead, goes to the file. So a read
+// that follows a write, or that checks bytes a second time, sees the file as
+// it is, not as it was when the block was read. Forget drops what is held,
+// for when the file was written through this process.
+//
+// Read returns 0 or the errno of the failed host read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace dos {
+
+class ReadAhead {
+ public:
+  static constexpr size_t kBlockSize = size_t{1} << 20;
+  // How far ahead of the reads the host is asked to fetch the file.
+  static constexpr int64_t kHintSize = int64_t{16} << 20;
+  static constexpr int64_t kMaxHintStep = int64_t{4} << 20;
+
+  // Reads up to count bytes at offset of descriptor into buffer; got is how
+  // many arrived, fewer than count only at the end of the file.
+  int Read(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
+  void Forget();
+
+ private:
+  int Fill(int descriptor, int64_t base, size_t length, bool hint);
+  void HintBelow(int descriptor, int64_t offset);
+
+  std::unique_ptr<uint8_t[]> block_;
+  int64_t base_ = 0;               // the file offset of block_[0]
+  int64_t low_ = 0, high_ = 0;     // the part of the block not yet handed out
+  int64_t lastOffset_ = -1;        // where the previous read began
+  int64_t hintedFrom_ = -1;        // the lowest offset the host was asked to fetch
+  bool hinting_ = false;           // a block was found missing from the page cache
+  int64_t hintStep_ = kBlockSize;  // the size of the next request for the host
+};
+
+// Reads count bytes at offset, retrying short and interrupted reads; got
+// falls short only at the end of the file. 0 or the errno.
+int ReadFully(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
+
+}  // namespace dos

@@ -1,0 +1,186 @@
+// Reads through HostDos on real files, in the patterns that go through the
+// read-ahead (small reads moving backwards, forwards, jumping about, across
+// block edges and the end of the file), against the file's own bytes; and
+// what the read-ahead must never hide: writes through any handle, changes
+// from outside to bytes read before, a file cut short.
+#include "platform/posix/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/posix/host_dos.h"
+#include "test_helpers.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Bytes;
+using testing_support::TempDrives;
+using testing_support::WriteFile;
+
+constexpr int64_t kBlock = static_cast<int64_t>(ReadAhead::kBlockSize);
+
+Bytes Pattern(size_t size, uint32_t seed) {
+  Bytes bytes(size);
+  std::mt19937 rng(seed);
+  for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+  return bytes;
+}
+
+class ReadAheadTest : public ::testing::Test {
+ protected:
+  ReadAheadTest() : dos_(drives_.MakeDos()) {}
+
+  Handle OpenFile(const char* name, Access access = Access::ReadOnly) {
+    Handle handle = -1;
+    EXPECT_EQ(dos_->Open(name, access, handle), kOk);
+    return handle;
+  }
+  // count bytes at offset through Seek and Read, as the patcher reads.
+  Bytes ReadAt(Handle handle, int64_t offset, uint32_t count) {
+    int64_t reached = 0;
+    EXPECT_EQ(dos_->Seek(handle, offset, SeekFrom::Start, reached), kOk);
+    Bytes bytes(count);
+    uint32_t got = 0;
+    EXPECT_EQ(dos_->Read(handle, bytes.data(), count, got), kOk);
+    bytes.resize(got);
+    return bytes;
+  }
+  static Bytes Slice(const Bytes& bytes, int64_t offset, int64_t count) {
+    const auto from = static_cast<size_t>(std::clamp<int64_t>(offset, 0, bytes.size()));
+    const auto to = static_cast<size_t>(std::clamp<int64_t>(offset + count, 0, bytes.size()));
+    return Bytes(bytes.begin() + from, bytes.begin() + to);
+  }
+
+  TempDrives drives_;
+  std::unique_ptr<HostDos> dos_;
+};
+
+TEST_F(ReadAheadTest, EveryReadPatternGivesTheFilesBytes) {
+  const int64_t size = 3 * kBlock + 1234;
+  const Bytes file = Pattern(static_cast<size_t>(size), 7);
+  WriteFile(drives_.Root() / "BIG.EXE", file);
+
+  // (offset, count) lists; each is read in order on one handle.
+  std::vector<std::pair<std::string, std::vector<std::pair<int64_t, uint32_t>>>> patterns;
+  {
+    // The patcher's: windows of 4096 from the end, stepping back by 4090.
+    std::vector<std::pair<int64_t, uint32_t>> reads;
+    int64_t p = size - 4096;
+    reads.push_back({p, 4096});
+    while (p > 0) {
+      const int64_t next = std::max<int64_t>(p - 4090, 0);
+      reads.push_back({next, static_cast<uint32_t>(p - next)});
+      p = next;
+    }
+    patterns.push_back({"backwards in windows", reads});
+  }
+  {
+    std::vector<std::pair<int64_t, uint32_t>> reads;
+    for (int64_t p = 0; p < size + 5000; p += 5000) reads.push_back({p, 5000});
+    patterns.push_back({"forwards past the end", reads});
+  }
+  {
+    std::vector<std::pair<int64_t, uint32_t>> reads;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 400; ++i) {
+      reads.push_back({static_cast<int64_t>(rng() % static_cast<uint32_t>(size + 100)),
+                       static_cast<uint32_t>(rng() % 9000 + 1)});
+    }
+    patterns.push_back({"jumping about", reads});
+  }
+  patterns.push_back({"across block edges",
+                      {{kBlock - 10, 20},
+                       {kBlock - 30, 20},
+                       {kBlock + 10, 100},
+                       {2 * kBlock - 1, 2},
+                       {kBlock - 10, 20},
+                       {0, 1},
+                       {size - 1, 10},
+                       {size, 10},
+                       {size + 10, 10}}});
+  patterns.push_back({"one large read", {{17, static_cast<uint32_t>(2 * kBlock)}, {3, 4}}});
+
+  for (const auto& [name, reads] : patterns) {
+    const Handle handle = OpenFile("C:\\BIG.EXE");
+    for (const auto& [offset, count] : reads) {
+      ASSERT_EQ(ReadAt(handle, offset, count), Slice(file, offset, count))
+          << name << " at " << offset << " for " << count;
+    }
+    // The file pointer moved on by what each read delivered.
+    int64_t position = 0;
+    ASSERT_EQ(dos_->Seek(handle, 0, SeekFrom::Current, position), kOk);
+    const auto& [offset, count] = reads.back();
+    EXPECT_EQ(position, offset + static_cast<int64_t>(Slice(file, offset, count).size())) << name;
+    dos_->Close(handle);
+  }
+}
+
+TEST_F(ReadAheadTest, WritesAndOutsideChangesAreNeverHidden) {
+  const int64_t size = 2 * kBlock;
+  const fs::path host = drives_.Root() / "ZOV.EXE";
+  WriteFile(host, Bytes(static_cast<size_t>(size), 'a'));
+  const Handle reader = OpenFile("C:\\ZOV.EXE");
+  const Handle writer = OpenFile("C:\\ZOV.EXE", Access::ReadWrite);
+
+  // A backwards read fills a block below; the next windows come from it.
+  ASSERT_EQ(ReadAt(reader, size - 100, 100), Bytes(100, 'a'));
+  ASSERT_EQ(ReadAt(reader, size - 200, 100), Bytes(100, 'a'));
+
+  // Written through another handle: the reader sees it in the block it holds.
+  int64_t reached = 0;
+  uint32_t written = 0;
+  ASSERT_EQ(dos_->Seek(writer, size - 300, SeekFrom::Start, reached), kOk);
+  ASSERT_EQ(dos_->Write(writer, Bytes(100, 'w').data(), 100, written), kOk);
+  EXPECT_EQ(ReadAt(reader, size - 300, 100), Bytes(100, 'w'));
+
+  // Changed from outside after being read: reading the same bytes again,
+  // as a check before a store does, sees the change.
+  ASSERT_EQ(ReadAt(reader, size - 400, 100), Bytes(100, 'a'));
+  {
+    std::fstream out(host, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(size - 400);
+    out.write("XXXXXXXXXX", 10);
+  }
+  Bytes expected(100, 'a');
+  std::fill_n(expected.begin(), 10, 'X');
+  EXPECT_EQ(ReadAt(reader, size - 400, 100), expected);
+
+  // Cut short by Create through this DOS: nothing held of the old bytes comes back.
+  ASSERT_EQ(ReadAt(reader, size - 500, 100), Bytes(100, 'a'));
+  Handle created = -1;
+  ASSERT_EQ(dos_->Create("C:\\ZOV.EXE", created), kOk);
+  EXPECT_EQ(ReadAt(reader, size - 600, 100), Bytes());
+  for (const Handle handle : {reader, writer, created}) dos_->Close(handle);
+}
+
+TEST_F(ReadAheadTest, WritingMovesThePointerAndSeeksFollowTheHostsRules) {
+  Handle handle = -1;
+  ASSERT_EQ(dos_->Create("C:\\NEW.DAT", handle), kOk);
+  uint32_t written = 0;
+  int64_t position = 0;
+  ASSERT_EQ(dos_->Write(handle, "hello", 5, written), kOk);
+  ASSERT_EQ(dos_->Seek(handle, 0, SeekFrom::Current, position), kOk);
+  EXPECT_EQ(position, 5);
+  // Beyond the end a write leaves a gap of zeros, as on DOS.
+  ASSERT_EQ(dos_->Seek(handle, 3, SeekFrom::End, position), kOk);
+  EXPECT_EQ(position, 8);
+  ASSERT_EQ(dos_->Write(handle, "!", 1, written), kOk);
+  EXPECT_EQ(testing_support::ReadFile(drives_.Root() / "NEW.DAT"),
+            (Bytes{'h', 'e', 'l', 'l', 'o', 0, 0, 0, '!'}));
+  EXPECT_EQ(dos_->Seek(handle, -10, SeekFrom::End, position), kInvalidFunction);
+  EXPECT_EQ(dos_->Seek(handle, -1, SeekFrom::Current, position), kOk);
+  EXPECT_EQ(position, 8);
+  EXPECT_NE(dos_->Seek(handle, INT64_MAX, SeekFrom::Current, position), kOk);
+  EXPECT_EQ(position, 8);
+  dos_->Close(handle);
+}
+
+}  // namespace
+}  // namespace dos

@@ -3,6 +3,9 @@
 // HeadlessConsole the scripted one of the tests.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 #include "screen/key_press.h"
 #include "screen/video_memory.h"
 
@@ -33,6 +36,20 @@ class Console {
   virtual void FlushKeys() = 0;
   // Waits ms milliseconds; keys pressed meanwhile stay in the key buffer.
   virtual void Pause(int ms) = 0;
+  // Microseconds on a clock that never goes back, for waits that keep to a
+  // schedule (a window effect's steps against one start time).
+  virtual int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  // Waits until NowMicros() reaches deadline, as Pause does; returns at once
+  // when it has passed. A backend that can wait more finely than in whole
+  // milliseconds should.
+  virtual void PauseUntil(int64_t deadline) {
+    const int64_t left = deadline - NowMicros();
+    if (left > 0) Pause(static_cast<int>((left + 999) / 1000));
+  }
   virtual void Beep(int hz, int ms) = 0;
   // A black-and-white display: the programs then use the monochrome attributes.
   virtual bool Monochrome() const = 0;

@@ -25,6 +25,7 @@ void HeadlessConsole::Present(const VideoMemory& video, const CursorState& curso
   shown_ = video;
   cursor_ = cursor;
   blink_ = blink;
+  if (presentCost_ > 0) now_ += static_cast<uint64_t>(presentCost_);
 }
 
 bool HeadlessConsole::KeyAvailable() {

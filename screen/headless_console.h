@@ -46,6 +46,8 @@ class HeadlessConsole : public Console {
   const CursorState& ShownCursor() const { return cursor_; }
   bool ShownBlink() const { return blink_; }
   void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
+  // A slow terminal: every Present moves the virtual clock on by ms.
+  void SetPresentCost(int ms) { presentCost_ = ms; }
 
   void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
   bool KeyAvailable() override;
@@ -53,6 +55,8 @@ class HeadlessConsole : public Console {
   void WaitForKey() override;
   void FlushKeys() override;
   void Pause(int ms) override;
+  // The virtual clock; PauseUntil then records a Pause of the milliseconds left.
+  int64_t NowMicros() override { return static_cast<int64_t>(now_) * 1000; }
   void Beep(int hz, int ms) override;
   bool Monochrome() const override { return monochrome_; }
 
@@ -63,6 +67,7 @@ class HeadlessConsole : public Console {
   std::deque<KeyPress> keys_;
   std::vector<Event> events_;
   uint64_t now_ = 0;
+  int presentCost_ = 0;
   VideoMemory shown_;
   CursorState cursor_;
   bool blink_ = true;

@@ -130,6 +130,11 @@ void Screen::Delay(int ms) {
   console_.Pause(ms);
 }
 
+void Screen::DelayFrom(int64_t start, int ms) {
+  Present();
+  console_.PauseUntil(start + int64_t{ms} * 1000);
+}
+
 void Screen::Beep(int hz, int ms) {
   Present();
   console_.Beep(hz, ms);

@@ -101,6 +101,11 @@ class Screen {
   bool BlinkOn() const { return blink_; }
 
   void Delay(int ms);
+  // For sequences of waits that must not drift: the time now, and a wait
+  // until ms milliseconds after such a start, however long the drawing
+  // between took. Both on the console's clock, in microseconds.
+  int64_t Now() { return console_.NowMicros(); }
+  void DelayFrom(int64_t start, int ms);
   void Beep(int hz = 700, int ms = 100);
 
   // Keyboard ---------------------------------------------------------------

@@ -87,9 +87,10 @@ void Window::Draw() {
   shown_ = true;
 
   if (stepDelay_ > 0) {
+    const int64_t start = screen_.Now();
     for (int step = 1; step <= Steps(); ++step) {
       DrawBox(StepBox(step), true);
-      screen_.Delay(stepDelay_);
+      screen_.DelayFrom(start, step * stepDelay_);
     }
   }
   if (framed_)
@@ -105,10 +106,11 @@ void Window::Draw() {
 void Window::Erase() {
   if (!shown_) return;
   if (stepDelay_ > 0) {
+    const int64_t start = screen_.Now();
     for (int step = Steps(); step >= 1; --step) {
       RestoreSaved();
       DrawBox(StepBox(step), true);
-      screen_.Delay(stepDelay_);
+      screen_.DelayFrom(start, (Steps() - step + 1) * stepDelay_);
     }
   }
   RestoreSaved();

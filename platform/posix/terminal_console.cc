@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -277,7 +278,9 @@ struct TerminalConsole::Impl {
   void ApplySize();
   void TakeSignals();
 
-  void Wait(int timeoutMs);
+  // Waits for input, a signal or the deadline (none: no limit), then takes
+  // what arrived.
+  void Wait(std::optional<Clock::time_point> deadline);
   void ReadBytes();
   void FlushDecoder();  // the wait for the rest of a key ran out
   void Accept(const KeyPress& key);
@@ -552,15 +555,21 @@ Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
   return lastByte + std::chrono::milliseconds(ms);
 }
 
-void TerminalConsole::Impl::Wait(int timeoutMs) {
+void TerminalConsole::Impl::Wait(std::optional<Clock::time_point> deadline) {
   TakeSignals();
-  int wait = timeoutMs;
-  if (decoder.Pending()) {
-    const int left = MsUntil(SequenceDeadline());
-    wait = wait < 0 ? left : std::min(wait, left);
+  if (decoder.Pending())
+    deadline = deadline ? std::min(*deadline, SequenceDeadline()) : SequenceDeadline();
+  // To the microsecond, so that pauses and a window effect's steps keep their length.
+  timespec timeout{};
+  if (deadline) {
+    const auto left =
+        std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - Clock::now()),
+                 std::chrono::nanoseconds(0));
+    timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+    timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
   }
   pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
-  const int ready = poll(fds, hungUp ? 1 : 2, wait);
+  const int ready = ppoll(fds, hungUp ? 1 : 2, deadline ? &timeout : nullptr, nullptr);
   if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
   if (decoder.Pending() && MsUntil(SequenceDeadline()) == 0) FlushDecoder();
   TakeSignals();
@@ -688,13 +697,13 @@ void TerminalConsole::Present(const VideoMemory& video, const CursorState& curso
 
 bool TerminalConsole::KeyAvailable() {
   if (!impl_->started) return false;
-  impl_->Wait(0);
+  impl_->Wait(Clock::now());
   return impl_->KeyReady();
 }
 
 KeyPress TerminalConsole::ReadKey() {
   if (!impl_->started) return kCtrlBreak;
-  while (!impl_->KeyReady()) impl_->Wait(-1);
+  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
   if (impl_->keys.empty()) return kCtrlBreak;  // hung up
   const KeyPress key = impl_->keys.front();
   impl_->keys.pop_front();
@@ -703,21 +712,28 @@ KeyPress TerminalConsole::ReadKey() {
 
 void TerminalConsole::WaitForKey() {
   if (!impl_->started) return;
-  while (!impl_->KeyReady()) impl_->Wait(-1);
+  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
 }
 
 void TerminalConsole::FlushKeys() {
   if (!impl_->started) return;
-  impl_->Wait(0);
+  impl_->Wait(Clock::now());
   impl_->keys.clear();
 }
 
 void TerminalConsole::Pause(int ms) {
+  PauseUntil(NowMicros() + int64_t{std::max(ms, 0)} * 1000);
+}
+
+int64_t TerminalConsole::NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+void TerminalConsole::PauseUntil(int64_t deadline) {
   if (!impl_->started) return;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-  do {
-    impl_->Wait(MsUntil(end));
-  } while (MsUntil(end) > 0);
+  const Clock::time_point end{std::chrono::microseconds(deadline)};
+  while (Clock::now() < end) impl_->Wait(end);
 }
 
 void TerminalConsole::Beep(int /*hz*/, int ms) {

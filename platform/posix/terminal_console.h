@@ -32,6 +32,8 @@ class TerminalConsole : public Console {
   void WaitForKey() override;
   void FlushKeys() override;
   void Pause(int ms) override;
+  int64_t NowMicros() override;
+  void PauseUntil(int64_t deadline) override;
   void Beep(int hz, int ms) override;
   bool Monochrome() const override;
 

@@ -263,6 +263,35 @@ TEST_F(WindowTest, GrowingAndShrinkingPauseTheStepDelayPerStep) {
   EXPECT_TRUE(screen.Video() == before);
 }
 
+// The steps keep to one schedule from the effect's start, so time spent
+// drawing is taken from the pauses instead of adding up; drawing slower than
+// the steps leaves no pause at all and nothing waits twice.
+TEST_F(WindowTest, EffectStepsKeepToOneScheduleHoweverLongDrawingTakes) {
+  const struct {
+    int presentCost, expectedPause;
+    uint64_t expectedLength;
+  } cases[] = {{0, 10, 400}, {3, 7, 400}, {10, 0, 400}, {12, 0, 480}};
+  for (const auto& c : cases) {
+    HeadlessScreen slow;
+    slow.console.SetPresentCost(c.presentCost);
+    Window window(slow.screen);
+    Make(window, {2, 2, 79, 24}, kConfigHeader, {0xE9, 0x07}, {0xE9, 0x70}, 10);
+    for (const bool growing : {true, false}) {
+      slow.console.ClearEvents();
+      const uint64_t start = slow.console.Now();
+      growing ? window.Draw() : window.Erase();
+      const auto pauses = EventsOf(slow.console, EventKind::Pause);
+      // 40 steps: half the frame's 80 columns.
+      ASSERT_EQ(pauses.size(), c.expectedPause > 0 ? 40u : 0u) << c.presentCost;
+      for (size_t i = 0; i < pauses.size(); ++i) {
+        EXPECT_EQ(pauses[i]->ms, c.expectedPause) << c.presentCost << " step " << i;
+        EXPECT_EQ(pauses[i]->time + pauses[i]->ms, start + 10 * (i + 1)) << c.presentCost;
+      }
+      EXPECT_EQ(slow.console.Now() - start, c.expectedLength) << c.presentCost;
+    }
+  }
+}
+
 TEST_F(WindowTest, NoPausesWithoutAStepDelay) {
   Window window(screen);
   Make(window, {4, 5, 77, 10}, kTitleHeader, {0x04, 0x70}, {0xE4, 0x70}, 0);

@@ -150,18 +150,20 @@ void FileCopier::ShowProgress(uint16_t weight, uint16_t total) {
   screen.GotoXY(kBarCol, kBarRow);
   screen.Write(std::string(percent / 2, static_cast<char>(kFilledCell)));
   in_.WriteCentred(std::to_string(percent) + "% complete", kPercentRow, kProgressAttr);
+  in_.Tell(Event::FileCopied, CurrentFileName, percent);
 }
 
 void FileCopier::CheckTransferError() {
   const dos::ErrorCode code = pending_;
   pending_ = dos::kOk;
   if (code == dos::kOk) return;
+  in_.Tell(Event::TransferFailed, CurrentFileName);
   in_.ClearWindow();
   in_.WriteCentred("Error transferring file " + CurrentFileName + " to destination.", 2,
                    kProgressAttr);
   in_.WriteCentred("Check your drives and rerun installation.", 3, kProgressAttr);
   in_.WriteCentred("Press any key to abort... ", 5, kErrorKeyAttr);
-  in_.ReadKeyChar();
+  in_.Ask(Question::TransferError);
   in_.CloseScreenAndExit();
 }
 

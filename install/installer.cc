@@ -1,6 +1,7 @@
 #include "install/installer.h"
 
 #include "install/file_copier.h"
+#include "install/keyboard_answers.h"
 #include "install/settings_step.h"
 #include "install/target_dir.h"
 #include "screen/key_press.h"
@@ -76,7 +77,7 @@ void StartUp(Installer& in) {
 
 void AskInstall(Installer& in) {
   for (;;) {
-    const uint8_t key = in.ReadKeyChar();
+    const uint8_t key = in.Ask(Question::Install);
     if (key == screen::kEsc || key == 'N' || key == 'n') FirstExit(in);
     if (key == 'Y' || key == 'y') break;
   }
@@ -94,20 +95,19 @@ void AskInstall(Installer& in) {
 
 }  // namespace
 
-Installer::Installer(screen::Screen& screen, dos::Dos& dos)
+Installer::Installer(screen::Screen& screen, dos::Dos& dos, AnswerSource& answers)
     : screen(screen),
       dos(dos),
+      answers(answers),
       BackgroundWindow(screen),
       TitleWindow(screen),
       MessageWindow(screen) {}
 
-uint8_t Installer::ReadKeyChar() {
-  LastKey = screen.ReadKeyChar();
-  return LastKey;
-}
+Installer::Installer(screen::Screen& screen, dos::Dos& dos)
+    : Installer(screen, dos, KeyboardAnswers::Instance()) {}
 
-uint8_t Installer::ReadKeyOf(std::string_view keys) {
-  LastKey = screen.ReadKeyCharOf(keys);
+uint8_t Installer::Ask(Question question, std::string_view keys) {
+  LastKey = answers.Key(*this, question, keys);
   return LastKey;
 }
 
@@ -129,7 +129,12 @@ void Installer::CloseScreenAndExit() {
 }
 
 dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos) {
-  Installer installer(screen, dos);
+  return RunInstallerWithAnswers(screen, dos, KeyboardAnswers::Instance());
+}
+
+dos::ProgramEnd RunInstallerWithAnswers(screen::Screen& screen, dos::Dos& dos,
+                                        AnswerSource& answers) {
+  Installer installer(screen, dos, answers);
   try {
     Run(installer);
   } catch (const dos::ProgramEnd& end) {

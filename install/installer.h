@@ -18,6 +18,7 @@
 #include "common/settings_block.h"
 #include "dos/dos.h"
 #include "dos/program_end.h"
+#include "install/answer_source.h"
 #include "screen/color_set.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -27,13 +28,15 @@ namespace install {
 inline constexpr std::string_view DefaultTargetDir = "C:\\PBOOK";
 
 // The program-wide state of one run, shared by every stage: the colour set,
-// the three windows, the target directory, the last key read and the working
-// settings block.
+// the three windows, the target directory, the last key read, the working
+// settings block, and where the answers come from.
 struct Installer {
-  Installer(screen::Screen& screen, dos::Dos& dos);
+  Installer(screen::Screen& screen, dos::Dos& dos, AnswerSource& answers);
+  Installer(screen::Screen& screen, dos::Dos& dos);  // answered from the keyboard
 
   screen::Screen& screen;
   dos::Dos& dos;
+  AnswerSource& answers;
   // Frame 0xE1/0x1A, shadow 0x00/0x00 and field 0x0A/0x07 as at start-up; the
   // text pair is set before each window is made.
   screen::ColorSet InstallerColors;
@@ -46,10 +49,14 @@ struct Installer {
   uint8_t LastKey = 0;
   common::SettingsBlock Block;
 
-  // Reads one key into LastKey (ReadKeyChar) and returns it.
-  uint8_t ReadKeyChar();
-  // Reads keys until one of keys arrives, and returns it.
-  uint8_t ReadKeyOf(std::string_view keys);
+  // Asks question for one of keys (any key when empty), keeps the answer in
+  // LastKey and returns it.
+  uint8_t Ask(Question question, std::string_view keys = {});
+  // Waits, after notice, until a key is there; the key stays unread.
+  void WaitForKey(Notice notice) { answers.WaitForKey(*this, notice); }
+  void Tell(Event event, std::string_view detail, int number = 0) {
+    answers.Tell(*this, event, detail, number);
+  }
   // Blanks MessageWindow in its own text attribute; without that window, the
   // whole output area in the current attribute.
   void ClearWindow();
@@ -70,7 +77,10 @@ inline bool IsNo(uint8_t key) {
   return key == 'N' || key == 'n';
 }
 
-// Runs the installer on screen and dos until it ends, and returns how it ended.
+// Runs the installer on screen and dos until it ends, and returns how it
+// ended; the answers come from the keyboard unless answers are given.
 dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos);
+dos::ProgramEnd RunInstallerWithAnswers(screen::Screen& screen, dos::Dos& dos,
+                                        AnswerSource& answers);
 
 }  // namespace install

@@ -1,14 +1,29 @@
+// INSTALL.EXE: the installer on the real terminal, and its options for
+// unattended installations.
+#include "install/install_options.h"
 #include "install/installer.h"
 #include "platform/program_main.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{
-      "INSTALL.EXE",
-      "",
+      "INSTALL.EXE", "[--answers FILE | --record FILE]",
       "Installs Dovrin Phone: copies the eight distribution files from the current\n"
       "directory into a directory you choose (C:\\PBOOK unless you type another),\n"
       "records the data file path and your modem settings in the installed ZOV.EXE,\n"
-      "and offers to show README.DOC.\n",
-  };
+      "and offers to show README.DOC.\n"
+      "\n"
+      "  --record FILE    install on the terminal as usual and write the answers\n"
+      "                   given into FILE\n"
+      "  --answers FILE   install without a terminal and without pauses, answering\n"
+      "                   every question from FILE: lines name = value for target\n"
+      "                   (a path; none: C:\\PBOOK), existing, root, dialing, modem\n"
+      "                   (yes or no), port (1-4), irq (default or 1-15) and dial\n"
+      "                   (tone or pulse); # starts a comment\n"
+      "  Example: INSTALL.EXE --record site.ans, then on each machine, in the\n"
+      "           distribution folder: INSTALL.EXE --answers site.ans\n"
+      "Exit codes of --answers: 0 installed, 1 stopped at a question without an\n"
+      "answer or with a refused one (the line says which answer to add), 2 an\n"
+      "unknown name or a malformed line (nothing is done).\n",
+      install::RunInstallOptions};
   return platform::ProgramMain(argc, argv, info, install::RunInstaller);
 }

@@ -7,7 +7,6 @@
 #include "common/exe_patcher.h"
 #include "install/documentation.h"
 #include "install/file_copier.h"
-#include "screen/console_line_input.h"
 
 namespace install {
 namespace {
@@ -47,7 +46,7 @@ void ReadNewIrq(Installer& in) {
     // typed over from the same place.
     std::string line;
     do {
-      line = screen::ReadConsoleLine(screen);
+      line = in.answers.IrqLine(in);
     } while (FirstWord(line).empty());
     screen.HiddenCursor();
     if (const std::optional<int> irq = ParseIrqEntry(line)) {
@@ -60,10 +59,10 @@ void ReadNewIrq(Installer& in) {
 void AskDialingSupport(Installer& in) {
   in.ClearWindow();
   in.WriteCentred("Do you wish to enable dialing support?(Y/N)...", 3, kTextAttr);
-  if (!IsYes(in.ReadKeyOf("YyNn"))) return;
+  if (!IsYes(in.Ask(Question::Dialing, "YyNn"))) return;
   in.ClearWindow();
   in.WriteCentred("Do you have a modem?(Y/N)...", 2, kTextAttr);
-  if (IsYes(in.ReadKeyOf("YyNn"))) {
+  if (IsYes(in.Ask(Question::Modem, "YyNn"))) {
     in.Block.SetModemPresent(1);
     InstallerModemSetup(in);
     return;
@@ -71,20 +70,21 @@ void AskDialingSupport(Installer& in) {
   in.ClearWindow();
   in.WriteCentred("Sorry. You cannot enable dialing support.", 3, kTextAttr);
   in.WriteCentred("Press any key to continue...", 6, kTextAttr);
-  in.screen.WaitForKey();
+  in.WaitForKey(Notice::NoDialing);
 }
 
-void StoreSettings(Installer& in, common::ExePatcher& patcher) {
+void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string& exePath) {
   patcher.Store(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   in.ClearWindow();
-  if (patcher.TakeStatus() != 0) {
+  if (const uint16_t status = patcher.TakeStatus(); status != 0) {
     in.WriteCentred("Error storing configuration data", 3, kStoreFailedAttr);
+    in.Tell(Event::StoreFailed, exePath, status);
     in.screen.Delay(kStoreFailedPause);
     return;
   }
   in.WriteCentred("Your configuration has been stored successfully.", 3, kTextAttr);
   in.WriteCentred("Press any key to continue...", 5, kTextAttr);
-  in.screen.WaitForKey();
+  in.WaitForKey(Notice::Stored);
 }
 
 [[noreturn]] void FinalExit(Installer& in) {
@@ -105,29 +105,30 @@ void RunSettingsStep(Installer& in) {
   // The patcher leaves every failure in its status, so a block that was not
   // found or not loaded is never stored.
   common::ExePatcher patcher(in.dos);
-  if (patcher.OpenAndFind(JoinToTarget(in.TargetDir, "ZOV.EXE"), common::StampMode::LeaveToSystem,
-                          in.Block.Id(), common::IdSize)) {
+  const std::string exePath = JoinToTarget(in.TargetDir, "ZOV.EXE");
+  if (patcher.OpenAndFind(exePath, common::StampMode::LeaveToSystem, in.Block.Id(),
+                          common::IdSize)) {
     patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   } else {
     in.ClearWindow();
     in.WriteCentred("Unable to modify exe file", 3, kTextAttr);
     in.WriteCentred("Your copy of Dovrin Phone may be defective.", 4, kTextAttr);
     in.WriteCentred("Press any key to continue...", 6, kTextAttr);
-    in.screen.WaitForKey();
+    in.WaitForKey(Notice::ExeDefective);
   }
   in.Block.SetDataFilePath(JoinToTarget(in.TargetDir, "EXAMPLE.D@T"));
   AskDialingSupport(in);
-  StoreSettings(in, patcher);
+  StoreSettings(in, patcher, exePath);
   patcher.Close();
 
   in.ClearWindow();
   in.WriteCentred("The installation is complete.", 3, kTextAttr);
   in.WriteCentred("Do you care to read the documentation at this time(Y/N)?... ", 5, kOfferAttr);
-  if (IsYes(in.ReadKeyOf("YyNn"))) ShowDocumentation(in);
+  if (IsYes(in.Ask(Question::Documentation, "YyNn"))) ShowDocumentation(in);
 
   in.ClearWindow();
   in.WriteCentred("  Press any key to exit the installation program... ", 3, kTextAttr);
-  in.ReadKeyChar();
+  in.Ask(Question::Exit);
   FinalExit(in);
 }
 
@@ -139,7 +140,7 @@ void InstallerModemSetup(Installer& in) {
     const std::string digit = std::to_string(port);
     in.WriteCentred(digit + ") Serial port  " + digit, port + 2, kTextAttr);
   }
-  const int port = in.ReadKeyOf("1234") - '0';
+  const int port = in.Ask(Question::Port, "1234") - '0';
   in.Block.SetComPort(static_cast<uint8_t>(port));
 
   in.ClearWindow();
@@ -152,13 +153,13 @@ void InstallerModemSetup(Installer& in) {
   screen.Write(" " + std::to_string(defaultIrq) + " ");
   in.WriteCentred("Do you wish to change it? (Y/N)...", 4, kTextAttr);
   // The default shown is not stored: declining keeps ComIrq as loaded.
-  if (IsYes(in.ReadKeyOf("YyNn"))) ReadNewIrq(in);
+  if (IsYes(in.Ask(Question::ChangeIrq, "YyNn"))) ReadNewIrq(in);
 
   in.ClearWindow();
   in.WriteCentred("Does your modem use Pulse or Tone dialing?", 2, kTextAttr);
   in.WriteCentred("P)ulse", 4, kTextAttr);
   in.WriteCentred("T)one ", 5, kTextAttr);
-  const uint8_t method = in.ReadKeyOf("PpTt");
+  const uint8_t method = in.Ask(Question::DialMethod, "PpTt");
   in.Block.SetDialPrefix(method == 'T' || method == 't' ? "ATDT" : "ATDP");
 }
 

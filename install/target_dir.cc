@@ -5,7 +5,6 @@
 
 #include "install/file_copier.h"
 #include "screen/key_press.h"
-#include "screen/line_editor.h"
 
 namespace install {
 namespace {
@@ -15,10 +14,6 @@ constexpr uint8_t kPathAttr = 0x0F;
 constexpr uint8_t kWarningAttr = 0x8E;
 constexpr int kCannotCreatePause = 2000;
 
-// The entry field: screen row 13, column 28 (the fourth row of MessageWindow),
-// 25 columns wide, at most 50 characters.
-constexpr int kFieldRow = 13, kFieldCol = 28, kFieldWidth = 25, kFieldMaxLength = 50;
-
 // Shows the default path and returns true when the user wants to type another.
 bool AskDefaultPath(Installer& in) {
   in.TargetDir = DefaultTargetDir;
@@ -27,15 +22,14 @@ bool AskDefaultPath(Installer& in) {
   in.WriteCentred(in.TargetDir, 3, kPathAttr);
   in.WriteCentred("Is this acceptable?(Y/N)... ", 4, kTextAttr);
   in.screen.HiddenCursor();
-  return IsNo(in.ReadKeyChar());
+  return IsNo(in.Ask(Question::DefaultPath));
 }
 
 void EnterPath(Installer& in) {
   in.ClearWindow();
   in.WriteCentred("Enter the full pathname for installation of Dovrin Phone:", 2, kTextAttr);
-  screen::LineEditor editor(in.screen, in.InstallerColors);
-  // Esc leaves TargetDir as it was, the default path.
-  editor.ReadString("", kFieldRow, kFieldCol, kFieldMaxLength, kFieldWidth, in.TargetDir);
+  // An abandoned entry leaves TargetDir as it was, the default path.
+  in.answers.EditTarget(in, in.TargetDir);
   in.TargetDir = NormaliseTargetDir(in.TargetDir);
 }
 
@@ -46,7 +40,7 @@ bool AskInvalidParent(Installer& in) {
     in.ClearWindow();
     in.WriteCentred(in.TargetDir, 2, kPathAttr);
     in.WriteCentred("is NOT a valid path! Continue Installation?(Y/N)... ", 3, kTextAttr);
-    const uint8_t key = in.ReadKeyChar();
+    const uint8_t key = in.Ask(Question::InvalidParent);
     if (IsNo(key)) in.CloseScreenAndExit();
     if (IsYes(key)) return true;
   }
@@ -59,7 +53,7 @@ bool AskRoot(Installer& in) {
     in.ClearWindow();
     in.WriteCentred(in.TargetDir, 2, kPathAttr);
     in.WriteCentred("is the root directory. Proceed with installation?(Y/N)", 3, kPathAttr);
-    const uint8_t key = in.ReadKeyChar();
+    const uint8_t key = in.Ask(Question::Root);
     if (key == screen::kEsc) in.CloseScreenAndExit();
     if (IsNo(key)) return false;
     if (IsYes(key)) return true;
@@ -72,7 +66,7 @@ void AskExisting(Installer& in) {
     in.ClearWindow();
     in.WriteCentred(in.TargetDir, 2, kPathAttr);
     in.WriteCentred("already exists! Continue installation?(Y/N)... ", 3, kTextAttr);
-    const uint8_t key = in.ReadKeyChar();
+    const uint8_t key = in.Ask(Question::Existing);
     if (IsNo(key)) in.CloseScreenAndExit();
     if (IsYes(key)) return;
   }
@@ -83,6 +77,7 @@ void ShowCannotCreate(Installer& in) {
   in.WriteCentred("Cannot create ", 2, kTextAttr);
   in.WriteCentred(in.TargetDir, 3, kPathAttr);
   in.WriteCentred("Invalid path...", 4, kTextAttr);
+  in.Tell(Event::CannotCreate, in.TargetDir);
   in.screen.Delay(kCannotCreatePause);
 }
 
@@ -111,7 +106,7 @@ void CheckFreeSpace(Installer& in) {
   in.WriteCentred("WARNING...not enough space to install Dovrin Phone.", 2, kWarningAttr);
   in.WriteCentred("You must have approximately 500K free disk space...", 3, kTextAttr);
   in.WriteCentred("Press any key to end installation.", 5, kTextAttr);
-  in.ReadKeyChar();
+  in.Ask(Question::NoSpace);
   in.CloseScreenAndExit();
 }
 

@@ -15,6 +15,8 @@ namespace install {
 // The least room an installation asks for on the target drive, in bytes
 // ("approximately 500K" on the screen).
 inline constexpr int32_t RequiredFreeBytes = 500000;
+// The longest entry the target directory field takes.
+inline constexpr int TargetEntryMaxLength = 50;
 
 // The room asked for: the larger of RequiredFreeBytes and the total size of
 // the files to copy as they are now (InstallFilesSize), at most 2147483647.

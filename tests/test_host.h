@@ -27,6 +27,8 @@ class TestHost : public platform::ProgramHost {
   screen::HeadlessConsole console;
   std::ostringstream out, err;
   int terminalRuns = 0;
+  // RunOnTerminal's result when the program waited for a key after the last one.
+  static constexpr int kOutOfKeys = -1000;
 
   dos::Dos& Drives() override { return drives_; }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
@@ -39,7 +41,11 @@ class TestHost : public platform::ProgramHost {
   int RunOnTerminal(const platform::ProgramRoutine& routine) override {
     ++terminalRuns;
     screen::Screen screen(console);
-    return routine(screen, drives_).code;
+    try {
+      return routine(screen, drives_).code;
+    } catch (const screen::HeadlessConsole::OutOfKeys&) {
+      return kOutOfKeys;
+    }
   }
   std::ostream& Out() override { return out; }
   std::ostream& Err() override { return err; }

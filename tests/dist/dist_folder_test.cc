@@ -167,7 +167,7 @@ TEST(DistFolder, ConfigurationMistakesEndTheProgramsWithAPointer) {
 
 TEST(DistFolder, HelpNamesTheOptionsAndTheDriveSettings) {
   const std::pair<const char*, std::vector<std::string>> programs[] = {
-      {"INSTALL.EXE", {}},
+      {"INSTALL.EXE", {"--answers FILE", "--record FILE", "Example: "}},
       {"ZOVCFIG.EXE", {"--show [FILE]", "--show --json [FILE]", "--set NAME=VALUE", "Example: "}},
   };
   for (const auto& [program, texts] : programs) {

@@ -199,6 +199,18 @@ class InstallRun {
   std::unique_ptr<testing_support::FaultyDos> faulty_;
 };
 
+// Every file and folder under root by its path from root, with its bytes
+// (folders as "/"): two trees are equal when they hold the same files with the
+// same contents, whatever their dates.
+inline std::map<std::string, Bytes> Tree(const fs::path& root) {
+  std::map<std::string, Bytes> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    tree[name] = entry.is_directory() ? Bytes{'/'} : testing_support::ReadFile(entry.path());
+  }
+  return tree;
+}
+
 // After an end the program chose: exit code 0 and the screen as it was found.
 inline void ExpectOrderlyEnd(const InstallRun& run) {
   EXPECT_EQ(run.end.code, 0);

@@ -67,5 +67,64 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
                                           common::SettingsBlockSize));
 }
 
+// Recorded on the terminal, replayed with no terminal at all: the same folder.
+TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir dir;
+  const fs::path dist = dir / "dist";
+  const fs::path recordedC = dir / "c", replayedC = dir / "c2";
+  fs::create_directories(recordedC);
+  fs::create_directories(replayedC);
+  for (const auto& [name, bytes] : DistributionFiles())
+    testing_support::WriteFile(dist / name, bytes);
+  const fs::path answers = dir / "site.ans";
+  const fs::path exitFile = dir / "exit-code";
+
+  testing_support::TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(dist, "env LANG=C.UTF-8 DOS_DRIVE_C=" + recordedC.string() +
+                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
+                                   " --record " + answers.string() + "; echo $? > " +
+                                   exitFile.string()));
+  const struct {
+    const char* shown;
+    const char* key;
+  } steps[] = {
+      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+      {"Is this acceptable?(Y/N)...", "Y"},
+      {"Do you wish to enable dialing support?(Y/N)...", "Y"},
+      {"Do you have a modem?(Y/N)...", "Y"},
+      {"4) Serial port  4", "2"},
+      {"Do you wish to change it? (Y/N)...", "Y"},
+      {"Enter the new IRQ...", "'5' Enter"},
+      {"Does your modem use Pulse or Tone dialing?", "P"},
+      {"Your configuration has been stored successfully.", "Space"},
+      {"Do you care to read the documentation at this time(Y/N)?...", "N"},
+      {"Press any key to exit the installation program...", "x"},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(tmux.WaitFor(step.shown, {}, std::chrono::seconds(45))) << step.shown << "\n"
+                                                                        << tmux.Screen();
+    tmux.SendKeys(step.key);
+  }
+  ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
+
+  const auto replay = testing_support::RunCommand(
+      "cd " + testing_support::ShellQuoted(dist.string()) +
+      " && DOS_DRIVE_C=" + testing_support::ShellQuoted(replayedC.string()) +
+      " DOS_DRIVE_D=" + testing_support::ShellQuoted(dist.string()) + " " + INSTALL_PROGRAM +
+      " --answers " + testing_support::ShellQuoted(answers.string()) + " </dev/null 2>&1");
+  EXPECT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_NE(replay.out.find("Dovrin Phone is installed in C:\\PBOOK\n"), std::string::npos)
+      << replay.out;
+  EXPECT_EQ(Tree(replayedC), Tree(recordedC));
+  const common::SettingsBlock block =
+      BlockIn(testing_support::ReadFile(replayedC / "PBOOK" / "ZOV.EXE"));
+  EXPECT_EQ(block.ComPort(), 2);
+  EXPECT_EQ(block.ComIrq(), 5);
+  EXPECT_EQ(block.DialPrefix(), "ATDP");
+}
+
 }  // namespace
 }  // namespace install_test

@@ -1,0 +1,151 @@
+#include "install/answer_file.h"
+
+#include <array>
+#include <map>
+
+#include "dos/code_page_437.h"
+
+namespace install {
+namespace {
+
+constexpr std::array<std::string_view, 8> kNames = {"target", "existing", "root", "dialing",
+                                                    "modem",  "port",     "irq",  "dial"};
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// The line without its comment: "#" opening the line or following a blank.
+std::string_view WithoutComment(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  }
+  return line;
+}
+
+bool IsNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Sets the answer of name from value; false with what the name takes.
+bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
+          std::string& takes) {
+  const std::string lower = Lower(value);
+  auto yesNo = [&](std::optional<bool>& field) {
+    if (lower != "yes" && lower != "no") {
+      takes = "yes or no";
+      return false;
+    }
+    field = lower == "yes";
+    return true;
+  };
+  if (name == "target") {
+    answers.target = dos::Utf8ToCp437(value);
+    return true;
+  }
+  if (name == "existing") return yesNo(answers.existing);
+  if (name == "root") return yesNo(answers.root);
+  if (name == "dialing") return yesNo(answers.dialing);
+  if (name == "modem") return yesNo(answers.modem);
+  if (name == "port") {
+    if (!IsNumber(value)) {
+      takes = "a number from 1 to 4";
+      return false;
+    }
+    answers.port = std::string(value);
+    return true;
+  }
+  if (name == "irq") {
+    if (lower != "default" && !IsNumber(value)) {
+      takes = "default or a number from 1 to 15";
+      return false;
+    }
+    answers.irq = lower == "default" ? lower : std::string(value);
+    return true;
+  }
+  // dial
+  if (lower != "tone" && lower != "pulse") {
+    takes = "tone or pulse";
+    return false;
+  }
+  answers.dial = lower == "tone" ? 'T' : 'P';
+  return true;
+}
+
+std::string YesNo(bool yes) {
+  return yes ? "yes" : "no";
+}
+
+}  // namespace
+
+bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& error) {
+  AnswerFile parsed;
+  std::map<std::string, int> seen;  // name -> line
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string_view line = Trimmed(WithoutComment(raw));
+    if (line.empty()) continue;
+    const std::string at = "line " + std::to_string(number) + ": ";
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      error = at + "\"" + std::string(line) + "\" is not name = value";
+      return false;
+    }
+    const std::string name = Lower(Trimmed(line.substr(0, equals)));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    bool known = false;
+    for (const std::string_view candidate : kNames) known = known || candidate == name;
+    if (!known) {
+      error = at + "unknown name \"" + name +
+              "\"; the names are target, existing, root, dialing, modem, port, irq and dial";
+      return false;
+    }
+    if (const auto first = seen.find(name); first != seen.end()) {
+      error = at + name + " is given twice (first on line " + std::to_string(first->second) + ")";
+      return false;
+    }
+    seen[name] = number;
+    std::string takes;
+    if (!Take(parsed, name, value, takes)) {
+      error = at + name + " = " + std::string(value) + ": " + name + " takes " + takes;
+      return false;
+    }
+  }
+  answers = std::move(parsed);
+  return true;
+}
+
+std::string AnswerFile::Text() const {
+  std::string text =
+      "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
+      "# A question without an answer here stops the installation there.\n";
+  if (target) text += "target = " + dos::Cp437ToUtf8(*target) + "\n";
+  if (existing) text += "existing = " + YesNo(*existing) + "\n";
+  if (root) text += "root = " + YesNo(*root) + "\n";
+  if (dialing) text += "dialing = " + YesNo(*dialing) + "\n";
+  if (modem) text += "modem = " + YesNo(*modem) + "\n";
+  if (port) text += "port = " + *port + "\n";
+  if (irq) text += "irq = " + *irq + "\n";
+  if (dial) text += std::string("dial = ") + (*dial == 'T' ? "tone" : "pulse") + "\n";
+  return text;
+}
+
+}  // namespace install

@@ -1,0 +1,41 @@
+// The answers of one installation as a text file, for --answers and --record:
+// lines "name = value" (blanks around "=" optional, names in either case), a
+// "#" at the start of a line or after a blank starts a comment, blank lines
+// are ignored. The names and the values each takes:
+//
+//   target    the path typed into the entry field (none: accept C:\PBOOK)
+//   existing  yes or no: install into a directory that already exists
+//   root      yes or no: install into a drive's root directory
+//   dialing   yes or no: enable dialing support (none: no)
+//   modem     yes or no: a modem is there
+//   port      the serial port, a number (the question takes 1 to 4)
+//   irq       default (keep the IRQ loaded) or a number (1 to 15 are taken)
+//   dial      tone or pulse
+//
+// A value is checked here only for its kind; whether the installation takes
+// it (a path whose parent exists, a port from 1 to 4) is for the question
+// it answers. Texts are UTF-8 in the file and code page 437 in AnswerFile.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace install {
+
+struct AnswerFile {
+  std::optional<std::string> target;
+  std::optional<bool> existing, root, dialing, modem;
+  std::optional<std::string> port;
+  std::optional<std::string> irq;  // "default" or digits
+  std::optional<char> dial;        // 'T' or 'P'
+
+  // Reads text into answers; false with the reason ("line 3: ...") for the
+  // first unknown name, malformed line, value of the wrong kind or name given
+  // twice. answers is changed only on success.
+  static bool Parse(std::string_view text, AnswerFile& answers, std::string& error);
+  // The file that Parse reads back as these answers, with a heading comment.
+  std::string Text() const;
+};
+
+}  // namespace install

@@ -1,0 +1,354 @@
+// The installer answered from a file of answers, on the headless console:
+// each file of answers leaves the same folders as the keys that give the same
+// answers; a question without an answer, or one that refuses it, stops the
+// installation there with exit code 1 and the line naming what to add.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "install/answer_file.h"
+#include "install/install_options.h"
+#include "install/scripted_answers.h"
+#include "install_run.h"
+#include "test_host.h"
+
+namespace install_test {
+namespace {
+
+using std::string_literals::operator""s;
+
+struct ScriptedRun {
+  // Runs the installer on the answers in text; out and err keep the streams.
+  int Run(const std::string& text) {
+    install::AnswerFile answers;
+    std::string error;
+    EXPECT_TRUE(install::AnswerFile::Parse(text, answers, error)) << error;
+    install::ScriptedAnswers scripted(answers, "site.ans", out, err);
+    run.end = install::RunInstallerWithAnswers(run.screen, run.Dos(), scripted);
+    return run.end.code;
+  }
+  InstallRun run;
+  std::ostringstream out, err;
+};
+
+void Prepare(InstallRun& run, const std::function<void(InstallRun&)>& prepare) {
+  run.drives.Add('D');
+  run.PlaceDistribution();
+  if (prepare) prepare(run);
+}
+
+TEST(ScriptedInstall, AnswersLeaveTheFoldersThatTheirKeysLeave) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string keys;
+    std::function<void(InstallRun&)> prepare = nullptr;
+  };
+  const Case cases[] = {
+      {"all defaults", "", "YYNNx"},
+      {"a typed target, a modem on port 2, the IRQ kept, pulse",
+       "target = c:\\apps\\pb\ndialing = yes\nmodem = yes\nport = 2\nirq = default\ndial = pulse\n",
+       "YN" + Typed("c:\\apps\\pb") + "YY2NPNx",
+       [](InstallRun& run) { fs::create_directories(run.drives.Root() / "APPS"); }},
+      {"an existing folder, IRQ 12, tone",
+       "Target=C:\\OLD\nEXISTING=Yes\ndialing=yes\nmodem=yes\nport=4\nirq=12\ndial=tone\n",
+       "YN" + Typed("C:\\OLD") + "YYY4Y12\rTNx",
+       [](InstallRun& run) { fs::create_directories(run.drives.Root() / "OLD"); }},
+      {"a drive root, dialing without a modem",
+       "target = d\nroot = yes\ndialing = yes\nmodem = no\n", "YN" + Typed("d") + "YYNNx"},
+      {"dialing declined, the modem answers unused",
+       "# nothing asked after no\ndialing = no\nmodem = yes\nport = 1\n", "YYNNx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun keyed;
+    Prepare(keyed, c.prepare);
+    ASSERT_TRUE(keyed.Run(c.keys)) << keyed.Waiting();
+    ASSERT_EQ(keyed.end.code, 0);
+
+    ScriptedRun scripted;
+    Prepare(scripted.run, c.prepare);
+    EXPECT_EQ(scripted.Run(c.answers), 0) << scripted.err.str();
+    EXPECT_EQ(scripted.err.str(), "");
+    EXPECT_EQ(Tree(scripted.run.drives.Root('C')), Tree(keyed.drives.Root('C')));
+    EXPECT_EQ(Tree(scripted.run.drives.Root('D')), Tree(keyed.drives.Root('D')));
+    EXPECT_EQ(scripted.run.console.KeysLeft(), 0u);
+  }
+}
+
+TEST(ScriptedInstall, PrintsEachFileTheStoreAndWhereItInstalled) {
+  ScriptedRun scripted;
+  Prepare(scripted.run, nullptr);
+  ASSERT_EQ(scripted.Run("dialing = yes\nmodem = no\n"), 0);
+  EXPECT_EQ(scripted.out.str(),
+            "Copied INSTALL.EXE, 12% complete\n"
+            "Copied EXAMPLE.D@T, 24% complete\n"
+            "Copied README.1ST, 36% complete\n"
+            "Copied ZOVCFIG.EXE, 48% complete\n"
+            "Copied README.DOC, 61% complete\n"
+            "Copied ZOVREG.FRM, 70% complete\n"
+            "Copied SITEZOV.FRM, 79% complete\n"
+            "Copied ZOV.EXE, 100% complete\n"
+            "Sorry. You cannot enable dialing support.\n"
+            "Your configuration has been stored successfully.\n"
+            "Dovrin Phone is installed in C:\\PBOOK\n");
+  // No key is ever read, so neither the documentation nor any other screen waits.
+  EXPECT_TRUE(scripted.run.EventsOf(EventKind::KeyRead).empty());
+  EXPECT_TRUE(scripted.run.EventsOf(EventKind::KeyWait).empty());
+}
+
+// Where the installation stops, and what is left behind there.
+TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string report;
+    bool copied;  // whether the files reached C:\PBOOK
+    std::function<void(InstallRun&)> prepare = nullptr;
+  };
+  const Case cases[] = {
+      {"no modem answer", "dialing = yes\n",
+       "site.ans: \"Do you have a modem?\" has no answer; add modem = yes or modem = no", true},
+      {"no port", "dialing = yes\nmodem = yes\n",
+       "site.ans: \"Which serial port does your modem use?\" has no answer; add port = 1, 2, 3 or "
+       "4",
+       true},
+      {"port 5", "dialing = yes\nmodem = yes\nport = 5\n",
+       "site.ans: \"Which serial port does your modem use?\" refuses port = 5; add port = 1, 2, 3 "
+       "or 4",
+       true},
+      {"no IRQ", "dialing = yes\nmodem = yes\nport = 1\n",
+       "site.ans: \"Do you wish to change it?\" (the IRQ) has no answer; add irq = default or irq "
+       "= "
+       "1 to 15",
+       true},
+      {"IRQ 16", "dialing = yes\nmodem = yes\nport = 1\nirq = 16\n",
+       "site.ans: \"Enter the new IRQ...\" refuses irq = 16; add irq = default or irq = 1 to 15",
+       true},
+      {"IRQ 0", "dialing = yes\nmodem = yes\nport = 1\nirq = 0\n",
+       "site.ans: \"Enter the new IRQ...\" refuses irq = 0; add irq = default or irq = 1 to 15",
+       true},
+      {"no dialing method", "dialing = yes\nmodem = yes\nport = 1\nirq = 5\n",
+       "site.ans: \"Does your modem use Pulse or Tone dialing?\" has no answer; add dial = tone or "
+       "dial = pulse",
+       true},
+      {"an existing folder", "",
+       "site.ans: \"C:\\PBOOK already exists! Continue installation?\" has no answer; add existing "
+       "= yes to go on",
+       false, [](InstallRun& run) { fs::create_directories(run.Target()); }},
+      {"an existing folder refused", "existing = no\n",
+       "site.ans: \"C:\\PBOOK already exists! Continue installation?\" is answered no; add "
+       "existing = yes to go on",
+       false, [](InstallRun& run) { fs::create_directories(run.Target()); }},
+      {"a drive root", "target = C:\\\n",
+       "site.ans: \"C:\\ is the root directory. Proceed with installation?\" has no answer; add "
+       "root = yes to go on",
+       false},
+      {"a parent that is not there", "target = c:\\no\\such\n",
+       "site.ans: \"C:\\NO\\SUCH is NOT a valid path!\" refuses it; add a target whose parent "
+       "directory exists",
+       false},
+      {"a folder that cannot be made", "target = C:\\A+B\n",
+       "site.ans: Cannot create C:\\A+B: Invalid path...; add a target that can be made", false},
+      {"a target longer than the field", "target = C:\\" + std::string(48, 'X') + "\n",
+       "site.ans: \"Enter the full pathname for installation of Dovrin Phone:\" takes at most 50 "
+       "characters; add a shorter target",
+       false},
+      {"too little space", "",
+       "site.ans: WARNING...not enough space to install Dovrin Phone in C:\\PBOOK: approximately "
+       "500K free disk space is needed",
+       false, [](InstallRun& run) { run.Dos().SetFreeBytes(499999); }},
+      {"a file that is not there", "", "Error transferring file README.1ST to destination.", false,
+       [](InstallRun& run) { fs::remove(run.Dist() / "README.1ST"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRun scripted;
+    Prepare(scripted.run, c.prepare);
+    EXPECT_EQ(scripted.Run(c.answers), 1);
+    EXPECT_EQ(scripted.run.end.report, c.report);
+    EXPECT_EQ(scripted.out.str().find("installed in"), std::string::npos);
+    const fs::path zov = scripted.run.Target() / "ZOV.EXE";
+    EXPECT_EQ(fs::exists(zov), c.copied);
+    if (c.copied) {
+      // Stopped before the store: ZOV.EXE is as it was copied.
+      EXPECT_EQ(testing_support::ReadFile(zov), DistributionFiles().at("ZOV.EXE"));
+    }
+  }
+}
+
+TEST(ScriptedInstall, AFailedStoreStopsWithExitCode1) {
+  // The store is the last write of an installation: count them in a first one.
+  ScriptedRun counted;
+  Prepare(counted.run, nullptr);
+  ASSERT_EQ(counted.Run(""), 0);
+  const int writes = counted.run.Dos().Calls(testing_support::FaultyDos::Op::Write);
+
+  ScriptedRun scripted;
+  Prepare(scripted.run, nullptr);
+  scripted.run.Dos().FailNth(testing_support::FaultyDos::Op::Write, writes, dos::kWriteProtected);
+  EXPECT_EQ(scripted.Run(""), 1);
+  EXPECT_EQ(scripted.run.end.report,
+            "Error storing configuration data in C:\\PBOOK\\ZOV.EXE (error 150, write-protected "
+            "disk)");
+  EXPECT_EQ(testing_support::ReadFile(scripted.run.Target() / "ZOV.EXE"),
+            DistributionFiles().at("ZOV.EXE"));
+}
+
+// Through the option: the file is read and checked before anything is done.
+TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
+  testing_support::TempDir dir;
+  struct Case {
+    std::string text;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"modem = yes\ncolour = red\n",
+       "line 2: unknown name \"colour\"; the names are target, existing, root, dialing, modem, "
+       "port, irq and dial"},
+      {"\n# a comment\nmodem\n", "line 3: \"modem\" is not name = value"},
+      {"modem = perhaps\n", "line 1: modem = perhaps: modem takes yes or no"},
+      {"port = one\n", "line 1: port = one: port takes a number from 1 to 4"},
+      {"irq = x\n", "line 1: irq = x: irq takes default or a number from 1 to 15"},
+      {"dial = fast\n", "line 1: dial = fast: dial takes tone or pulse"},
+      {"root = yes\nROOT = no\n", "line 2: root is given twice (first on line 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    InstallRun run;
+    run.PlaceDistribution();
+    const fs::path file = dir / "site.ans";
+    testing_support::WriteFile(file, c.text);
+    testing_support::TestHost host(run.Dos());
+    EXPECT_EQ(install::RunInstallOptions({"--answers", file.string()}, host), 2);
+    EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": " + c.err + "\n");
+    EXPECT_EQ(host.out.str(), "");
+    EXPECT_FALSE(fs::exists(run.Target())) << "nothing is done";
+  }
+  InstallRun run;
+  testing_support::TestHost host(run.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answers", (dir / "none").string()}, host), 2);
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + (dir / "none").string() + ": cannot read it\n");
+  EXPECT_EQ(install::RunInstallOptions({"--answers"}, host), 2);
+  EXPECT_EQ(install::RunInstallOptions({"--answers", "a", "b"}, host), 2);
+  EXPECT_EQ(install::RunInstallOptions({"--help"}, host), std::nullopt);
+  EXPECT_EQ(install::RunInstallOptions({}, host), std::nullopt);
+}
+
+TEST(AnswerFile, ReadsNamesInEitherCaseAndCommentsAndWritesThemBack) {
+  install::AnswerFile answers;
+  std::string error;
+  ASSERT_TRUE(install::AnswerFile::Parse(
+      "# site answers\r\n  TARGET=D:\\Tel #phone\r\nExisting =YES\nroot= no\n\ndialing = Yes\n"
+      "modem = yes\nport = 3\nirq = DEFAULT\ndial = Pulse",
+      answers, error))
+      << error;
+  EXPECT_EQ(answers.target, "D:\\Tel");
+  EXPECT_EQ(answers.existing, true);
+  EXPECT_EQ(answers.root, false);
+  EXPECT_EQ(answers.dialing, true);
+  EXPECT_EQ(answers.modem, true);
+  EXPECT_EQ(answers.port, "3");
+  EXPECT_EQ(answers.irq, "default");
+  EXPECT_EQ(answers.dial, 'P');
+  EXPECT_EQ(answers.Text(),
+            "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
+            "# A question without an answer here stops the installation there.\n"
+            "target = D:\\Tel\nexisting = yes\nroot = no\ndialing = yes\nmodem = yes\nport = 3\n"
+            "irq = default\ndial = pulse\n");
+  install::AnswerFile again;
+  ASSERT_TRUE(install::AnswerFile::Parse(answers.Text(), again, error)) << error;
+  EXPECT_EQ(again.Text(), answers.Text());
+  // A "#" inside a name is part of it.
+  ASSERT_TRUE(install::AnswerFile::Parse("target = C:\\NO#1\n", again, error)) << error;
+  EXPECT_EQ(again.target, "C:\\NO#1");
+}
+
+// An interactive installation with --record, then --answers with its file on
+// fresh drives: the same folders, byte for byte.
+TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string recorded;  // after the heading
+    std::function<void(InstallRun&)> prepare = nullptr;
+  };
+  const Case cases[] = {
+      {"the defaults", "YYnnx", "dialing = no\n"},
+      {"a typed target and a modem", "YN" + Typed("c:\\tel") + "yy3y\b\b\b9\rtnx",
+       "target = c:\\tel\ndialing = yes\nmodem = yes\nport = 3\nirq = 9\ndial = tone\n"},
+      {"a refused IRQ typed again, the existing folder",
+       "YN" + Typed("C:\\OLD") + "xY" + "YY2Y16\r7\rPnx",
+       "target = C:\\OLD\nexisting = yes\ndialing = yes\nmodem = yes\nport = 2\nirq = 7\n"
+       "dial = pulse\n",
+       [](InstallRun& run) { fs::create_directories(run.drives.Root() / "OLD"); }},
+      {"a root declined, then the default", "YN" + Typed("D") + "NYYNnx",
+       "dialing = yes\nmodem = no\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    const fs::path file = dir / "site.ans";
+    InstallRun recorded;
+    Prepare(recorded, c.prepare);
+    testing_support::TestHost host(recorded.Dos());
+    PushKeys(host.console, c.keys);
+    ASSERT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 0) << host.err.str();
+    EXPECT_EQ(host.terminalRuns, 1);
+    EXPECT_EQ(host.console.KeysLeft(), 0u);
+    const Bytes text = testing_support::ReadFile(file);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
+              "# A question without an answer here stops the installation there.\n" +
+                  c.recorded);
+
+    InstallRun replayed;
+    Prepare(replayed, c.prepare);
+    testing_support::TestHost replay(replayed.Dos());
+    ASSERT_EQ(install::RunInstallOptions({"--answers", file.string()}, replay), 0)
+        << replay.err.str();
+    EXPECT_EQ(replay.terminalRuns, 0);
+    EXPECT_EQ(Tree(replayed.drives.Root('C')), Tree(recorded.drives.Root('C')));
+    EXPECT_EQ(Tree(replayed.drives.Root('D')), Tree(recorded.drives.Root('D')));
+  }
+}
+
+// A run that ends early leaves what was answered; its replay stops at the same
+// question, with the line naming the answer to add.
+TEST(RecordedInstall, AnEarlyEndKeepsTheAnswersGiven) {
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans";
+  InstallRun recorded;
+  Prepare(recorded, nullptr);
+  testing_support::TestHost host(recorded.Dos());
+  PushKeys(host.console, "YYY");
+  host.console.PushCtrlBreak();
+  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 255);
+  const Bytes text = testing_support::ReadFile(file);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("\ndialing = yes\n"), std::string::npos);
+
+  InstallRun replayed;
+  Prepare(replayed, nullptr);
+  testing_support::TestHost replay(replayed.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answers", file.string()}, replay), 1);
+  EXPECT_EQ(replay.err.str(), "INSTALL.EXE: " + file.string() +
+                                  ": \"Do you have a modem?\" has no answer; add modem = yes or "
+                                  "modem = no\n");
+  EXPECT_EQ(Tree(replayed.drives.Root('C')), Tree(recorded.drives.Root('C')));
+}
+
+TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
+  InstallRun run;
+  testing_support::TestHost host(run.Dos());
+  testing_support::TempDir dir;
+  const fs::path file = dir / "no" / "such" / "site.ans";
+  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 1);
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it\n");
+  EXPECT_EQ(host.terminalRuns, 0);
+}
+
+}  // namespace
+}  // namespace install_test

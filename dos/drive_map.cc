@@ -36,24 +36,28 @@ DriveMap DriveMap::FromEnvironment(const GetEnv& getenv) {
   if (const auto dataHome = DataHome(lookup)) {
     map.Mount('C', *dataHome + "/dovrin-phone/drive_c", /*createOnFirstUse=*/true);
   }
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string name = std::string("DOS_DRIVE_") + letter;
-    const char* value = lookup(name.c_str());
-    if (value == nullptr) continue;
-    if (value[0] == '\0') {
-      map.Unmount(letter);
-      continue;
-    }
+  map.ApplySettings(lookup, [](const std::string& folder) -> std::optional<std::string> {
     // A relative folder is taken from the working directory, as a shell would.
     std::error_code error;
-    const std::filesystem::path root = std::filesystem::absolute(value, error);
-    if (error) {
-      map.Unmount(letter);
+    const std::filesystem::path root = std::filesystem::absolute(folder, error);
+    if (error) return std::nullopt;
+    return root.lexically_normal().string();
+  });
+  return map;
+}
+
+void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("DOS_DRIVE_") + letter;
+    const char* value = getenv(name.c_str());
+    if (value == nullptr) continue;
+    const std::optional<std::string> root = value[0] == '\0' ? std::nullopt : fullPath(value);
+    if (root) {
+      Mount(letter, *root);
     } else {
-      map.Mount(letter, root.lexically_normal().string());
+      Unmount(letter);
     }
   }
-  return map;
 }
 
 void DriveMap::Mount(char letter, std::string root, bool createOnFirstUse) {

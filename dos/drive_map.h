@@ -4,7 +4,8 @@
 // unmounts it). Letters without a setting keep their defaults: Z: is the host
 // root "/", and C: is "dovrin-phone/drive_c" under the XDG data directory
 // ($XDG_DATA_HOME, else ~/.local/share), created the first time C: is used.
-// No other letter exists.
+// No other letter exists. Another host starts from defaults of its own and
+// applies the same settings over them (ApplySettings).
 #pragma once
 
 #include <array>
@@ -17,10 +18,16 @@ namespace dos {
 class DriveMap {
  public:
   using GetEnv = std::function<const char*(const char* name)>;
+  // The full form of a setting's folder, a relative one taken from the
+  // working directory; nullopt when it has none.
+  using FullPath = std::function<std::optional<std::string>(const std::string& folder)>;
 
   DriveMap() = default;
   // Reads the settings through getenv (the process environment by default).
   static DriveMap FromEnvironment(const GetEnv& getenv = nullptr);
+  // Applies the DOS_DRIVE_<LETTER> settings read through getenv over the
+  // drives mounted now; a letter whose folder has no full form is unmounted.
+  void ApplySettings(const GetEnv& getenv, const FullPath& fullPath);
 
   // letter is 'A'..'Z' (either case). root is an absolute host folder.
   void Mount(char letter, std::string root, bool createOnFirstUse = false);

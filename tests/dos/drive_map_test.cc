@@ -118,5 +118,26 @@ TEST(DriveMapTest, RootOfAFolderThatCannotBeHadIsNone) {
   EXPECT_EQ(map.Root('G'), std::nullopt);
 }
 
+TEST(DriveMapTest, SettingsGoOverAnotherHostsDefaults) {
+  DriveMap map;
+  map.Mount('C', "C:\\");
+  map.Mount('D', "D:\\");
+  map.Mount('E', "E:\\");
+  const Environment environment = {
+      {"DOS_DRIVE_C", "elsewhere"}, {"DOS_DRIVE_D", ""}, {"DOS_DRIVE_F", "refused"}};
+  map.ApplySettings(
+      [&environment](const char* name) -> const char* {
+        const auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+      },
+      [](const std::string& folder) -> std::optional<std::string> {
+        if (folder == "refused") return std::nullopt;
+        return "X:\\full\\" + folder;
+      });
+  EXPECT_EQ(MountedLetters(map), "CE");
+  EXPECT_EQ(map.MountPoint('C'), "X:\\full\\elsewhere") << "the host's full form";
+  EXPECT_EQ(map.MountPoint('E'), "E:\\") << "a letter without a setting keeps its default";
+}
+
 }  // namespace
 }  // namespace dos

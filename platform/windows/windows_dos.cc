@@ -1,0 +1,586 @@
+#include "platform/windows/windows_dos.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "dos/dos_path.h"
+#include "platform/windows/wide_text.h"
+
+namespace dos {
+namespace {
+
+constexpr Handle kFirstHandle = 5;  // 0..4 are DOS's standard devices
+constexpr size_t kNameMax = 255;    // UTF-16 units of one name
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE Native(void* handle) {
+  return static_cast<HANDLE>(handle);
+}
+
+bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The "\\?\" form of a full path: Windows takes it as it is, with no device
+// names, no dropped dots and no length limit of 260.
+std::wstring LongForm(const std::wstring& full) {
+  if (StartsWith(full, L"\\\\?\\")) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name) {
+  return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
+std::optional<std::wstring> FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return full;
+}
+
+// Where an open file or folder really is, links and junctions followed.
+std::optional<std::wstring> FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        handle, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);  // the length asked for, its terminating zero included
+  }
+  return std::nullopt;
+}
+
+// Opened for nothing but asking about it, so no sharing is refused.
+HANDLE OpenToLookAt(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                     nullptr);
+}
+
+std::optional<std::wstring> FinalPathOf(const std::wstring& path) {
+  const HANDLE handle = OpenToLookAt(path);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::wstring> result = FinalPath(handle);
+  CloseHandle(handle);
+  return result;
+}
+
+bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() &&
+         CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether path is folder or lies below it; both final paths, compared without
+// regard to case as Windows names are.
+bool LiesIn(const std::wstring& path, const std::wstring& folder) {
+  if (folder.empty() || path.size() < folder.size()) return false;
+  if (!EqualIgnoringCase(std::wstring_view(path).substr(0, folder.size()), folder)) return false;
+  return path.size() == folder.size() || folder.back() == L'\\' || path[folder.size()] == L'\\';
+}
+
+// Names that Windows takes for its own devices beyond those DOS knows.
+bool IsWindowsDeviceName(const std::wstring& name) {
+  std::wstring base = name.substr(0, name.find(L'.'));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  for (wchar_t& c : base) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  if (base == L"CONIN$" || base == L"CONOUT$" || base == L"CLOCK$") return true;
+  if (base.size() != 4 || (base.substr(0, 3) != L"COM" && base.substr(0, 3) != L"LPT"))
+    return false;
+  const wchar_t digit = base[3];
+  return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
+         digit == L'\u00B3';
+}
+
+// The Windows name of one DOS name (already checked by ParseDosPath).
+ErrorCode WindowsName(const std::string& dosName, std::wstring& name) {
+  name = Cp437ToWide(dosName);
+  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+  if (name.empty() || name.size() > kNameMax) return kPathNotFound;
+  if (IsWindowsDeviceName(name)) return kAccessDenied;
+  return kOk;
+}
+
+// A file on a disk (no folder, pipe or device) that lies in folder.
+bool IsFileIn(HANDLE handle, const std::wstring& folder) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  const std::optional<std::wstring> finalPath = FinalPath(handle);
+  return finalPath && LiesIn(*finalPath, folder);
+}
+
+ErrorCode LastError(WindowsOp op) {
+  return WindowsErrorToDos(GetLastError(), op);
+}
+
+DosDateTime ClampedDateTime(const SYSTEMTIME& local) {
+  DosDateTime t;
+  if (local.wYear < 1980) return t;
+  if (local.wYear > 2107) return {2107, 12, 31, 23, 59, 58};
+  t.year = local.wYear;
+  t.month = static_cast<uint8_t>(local.wMonth);
+  t.day = static_cast<uint8_t>(local.wDay);
+  t.hour = static_cast<uint8_t>(local.wHour);
+  t.minute = static_cast<uint8_t>(local.wMinute);
+  t.second = static_cast<uint8_t>(std::min<WORD>(local.wSecond, 59) / 2 * 2);
+  return t;
+}
+
+ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
+  const DosDateTime t = UnpackStamp(stamp);
+  SYSTEMTIME local{};
+  local.wYear = t.year;
+  local.wMonth = t.month;
+  local.wDay = t.day;
+  local.wHour = t.hour;
+  local.wMinute = t.minute;
+  local.wSecond = t.second;
+  SYSTEMTIME utc;
+  FILETIME time;
+  // The zone's rule for that date decides whether summer time applied then.
+  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !SystemTimeToFileTime(&utc, &time))
+    return kInvalidFunction;
+  return SetFileTime(handle, nullptr, nullptr, &time) ? kOk : LastError(WindowsOp::Stamp);
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
+  // A drive without a disk answers with an error code, never with a dialog.
+  savedErrorMode_ = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  SetErrorMode(savedErrorMode_ | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  currentDirs_.fill("\\");
+
+  std::wstring cwd;
+  if (hostCwd.empty()) {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    cwd.resize(size);
+    cwd.resize(GetCurrentDirectoryW(size, cwd.data()));
+  } else {
+    cwd = Utf8ToWide(hostCwd);
+  }
+  const std::optional<std::wstring> cwdFinal = cwd.empty() ? std::nullopt : FinalPathOf(cwd);
+
+  std::optional<uint8_t> best;
+  std::wstring bestRoot;
+  for (uint8_t drive = 0; cwdFinal && drive < 26; ++drive) {
+    if (!drives_.IsMounted(static_cast<char>('A' + drive))) continue;
+    const std::optional<Root> root = RootOf(drive);
+    if (root && LiesIn(*cwdFinal, root->finalPath) &&
+        (!best || root->finalPath.size() > bestRoot.size())) {
+      best = drive;
+      bestRoot = root->finalPath;
+    }
+  }
+  if (best) {
+    currentDrive_ = *best;
+    std::string dir;
+    std::wstring rest = cwdFinal->substr(bestRoot.size());
+    size_t start = 0;
+    while (start < rest.size()) {
+      size_t end = rest.find(L'\\', start);
+      if (end == std::wstring::npos) end = rest.size();
+      if (end > start) dir += "\\" + WideToCp437(rest.substr(start, end - start));
+      start = end + 1;
+    }
+    if (!dir.empty()) currentDirs_[*best] = dir;
+    return;
+  }
+  for (uint8_t drive : {uint8_t{2}, uint8_t{0}}) {
+    for (uint8_t d = drive; d < 26; ++d) {
+      if (drives_.IsMounted(static_cast<char>('A' + d))) {
+        currentDrive_ = d;
+        return;
+      }
+    }
+  }
+}
+
+WindowsDos::~WindowsDos() {
+  for (const auto& [handle, file] : files_) CloseHandle(Native(file.handle));
+  SetErrorMode(savedErrorMode_);
+}
+
+std::optional<WindowsDos::Root> WindowsDos::RootOf(uint8_t drive) {
+  const auto mountPoint = drives_.MountPoint(static_cast<char>('A' + drive));
+  if (!mountPoint) return std::nullopt;
+  const std::optional<std::wstring> full = FullPath(Utf8ToWide(*mountPoint));
+  if (!full) return std::nullopt;
+  Root root;
+  root.path = LongForm(*full);
+  if (!IsFolder(root.path)) return std::nullopt;
+  std::optional<std::wstring> finalPath = FinalPathOf(root.path);
+  if (!finalPath) return std::nullopt;
+  root.finalPath = std::move(*finalPath);
+  return root;
+}
+
+std::optional<uint8_t> WindowsDos::DriveIndex(uint8_t drive) const {
+  if (drive == 0) return currentDrive_;
+  if (drive > 26) return std::nullopt;
+  return static_cast<uint8_t>(drive - 1);
+}
+
+Handle WindowsDos::Adopt(void* windowsHandle, bool writable) {
+  // The lowest free handle, as DOS gives them.
+  Handle handle = kFirstHandle;
+  while (files_.count(handle) != 0) ++handle;
+  files_[handle] = OpenFile{windowsHandle, writable, std::nullopt};
+  return handle;
+}
+
+WindowsDos::OpenFile* WindowsDos::Find(Handle handle) {
+  const auto it = files_.find(handle);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+ErrorCode WindowsDos::Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved) {
+  DosPath parsed;
+  const ErrorCode error = ParseDosPath(
+      dosPath, currentDrive_, [this](uint8_t drive) { return currentDirs_[drive]; }, parsed);
+  if (error != kOk) return error;
+  const std::optional<Root> root = RootOf(parsed.drive);
+  if (!root) return kPathNotFound;
+
+  Resolved result;
+  result.drive = parsed.drive;
+  result.hostPath = root->path;
+  result.hostFolder = root->path;
+  result.rootFinalPath = root->finalPath;
+  result.attributes = FILE_ATTRIBUTE_DIRECTORY;
+  result.exists = true;
+  for (size_t i = 0; i < parsed.names.size(); ++i) {
+    std::wstring name;
+    if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk)
+      return nameError;
+    const bool last = i + 1 == parsed.names.size();
+    result.hostFolder = result.hostPath;
+    result.hostPath = Join(result.hostPath, name);
+    const DWORD attributes = GetFileAttributesW(result.hostPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD lookError = GetLastError();
+      if (lookError != ERROR_FILE_NOT_FOUND && lookError != ERROR_PATH_NOT_FOUND)
+        return WindowsErrorToDos(lookError, op);
+      if (!last) return kPathNotFound;
+      result.exists = false;
+      result.attributes = 0;
+      break;
+    }
+    if (!last && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return kPathNotFound;
+    result.attributes = attributes;
+  }
+  // Names hold no separators and ".." was applied above, but a link or a
+  // junction on the way can still lead anywhere: where it leads must lie in the
+  // drive's folder.
+  const std::optional<std::wstring> folder = FinalPathOf(result.hostFolder);
+  if (!folder || !LiesIn(*folder, root->finalPath)) return kPathNotFound;
+  if (result.exists && !parsed.names.empty()) {
+    const std::optional<std::wstring> reached = FinalPathOf(result.hostPath);
+    if (!reached || !LiesIn(*reached, root->finalPath)) return kAccessDenied;
+  }
+  result.names = std::move(parsed.names);
+  resolved = std::move(result);
+  return kOk;
+}
+
+ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) {
+  Resolved resolved;
+  const ErrorCode error = Resolve(dosPath, WindowsOp::Open, resolved);
+  if (error == kOk) hostPath = WideToUtf8(resolved.hostPath);
+  return error;
+}
+
+// Files -----------------------------------------------------------------------
+
+bool WindowsDos::SameFile(std::string_view first, std::string_view second) {
+  Resolved a, b;
+  if (Resolve(first, WindowsOp::Open, a) != kOk || !a.exists ||
+      Resolve(second, WindowsOp::Open, b) != kOk || !b.exists) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION infoA, infoB;
+  const HANDLE handleA = OpenToLookAt(a.hostPath);
+  if (handleA == INVALID_HANDLE_VALUE) return false;
+  const HANDLE handleB = OpenToLookAt(b.hostPath);
+  bool same = false;
+  if (handleB != INVALID_HANDLE_VALUE) {
+    same = GetFileInformationByHandle(handleA, &infoA) &&
+           GetFileInformationByHandle(handleB, &infoB) &&
+           infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+           infoA.nFileIndexHigh == infoB.nFileIndexHigh &&
+           infoA.nFileIndexLow == infoB.nFileIndexLow;
+    CloseHandle(handleB);
+  }
+  CloseHandle(handleA);
+  return same;
+}
+
+ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::Open, resolved); error != kOk) return error;
+  if (!resolved.exists) return kFileNotFound;
+  if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
+  const bool writable = access != Access::ReadOnly;
+  if (writable && (resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0) return kAccessDenied;
+
+  const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
+                        : access == Access::WriteOnly ? GENERIC_WRITE
+                                                      : GENERIC_READ | GENERIC_WRITE;
+  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError(WindowsOp::Open);
+  // Checked again on what was opened, in case the name was moved meanwhile.
+  if (!IsFileIn(file, resolved.rootFinalPath)) {
+    CloseHandle(file);
+    return kAccessDenied;
+  }
+  handle = Adopt(file, writable);
+  return kOk;
+}
+
+ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::Create, resolved); error != kOk)
+    return error;
+  if (resolved.exists &&
+      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    return kAccessDenied;
+  }
+  // An existing file is opened as it is and only cut once it is known to lie
+  // in the drive; a new name must not be there at all, not even as a link
+  // that leads nowhere.
+  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                  kShareAll, nullptr, resolved.exists ? OPEN_EXISTING : CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError(WindowsOp::Create);
+  if (!IsFileIn(file, resolved.rootFinalPath)) {
+    if (!resolved.exists) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(file);
+    return kAccessDenied;
+  }
+  LARGE_INTEGER start{};
+  if (resolved.exists &&
+      (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))) {
+    const ErrorCode error = LastError(WindowsOp::Create);
+    CloseHandle(file);
+    return error;
+  }
+  handle = Adopt(file, true);
+  return kOk;
+}
+
+ErrorCode WindowsDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t total = 0;
+  while (total < count) {
+    DWORD n = 0;
+    if (!ReadFile(Native(file->handle), bytes + total, count - total, &n, nullptr))
+      return LastError(WindowsOp::Read);
+    if (n == 0) break;
+    total += n;
+  }
+  got = total;
+  return kOk;
+}
+
+ErrorCode WindowsDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint32_t total = 0;
+  uint32_t piece = count;
+  ErrorCode error = kOk;
+  while (total < count) {
+    const DWORD asked = std::min(piece, count - total);
+    DWORD n = 0;
+    if (WriteFile(Native(file->handle), bytes + total, asked, &n, nullptr)) {
+      if (n == 0) break;
+      total += n;
+      continue;
+    }
+    total += n;
+    error = LastError(WindowsOp::Write);
+    // Windows refuses a whole write that does not fit; smaller pieces fill
+    // what room is left, as DOS's write stores what fits.
+    if (error != kOk || asked == 1) break;
+    piece = asked / 2;
+  }
+  written = total;
+  return error;
+}
+
+ErrorCode WindowsDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const DWORD method = from == SeekFrom::Start     ? FILE_BEGIN
+                       : from == SeekFrom::Current ? FILE_CURRENT
+                                                   : FILE_END;
+  LARGE_INTEGER distance, result;
+  distance.QuadPart = offset;
+  if (!SetFilePointerEx(Native(file->handle), distance, &result, method))
+    return LastError(WindowsOp::Seek);
+  position = result.QuadPart;
+  return kOk;
+}
+
+ErrorCode WindowsDos::Commit(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  // Windows refuses to flush a handle that cannot write; it has nothing to flush.
+  if (!file->writable) return kOk;
+  return FlushFileBuffers(Native(file->handle)) ? kOk : LastError(WindowsOp::Commit);
+}
+
+ErrorCode WindowsDos::Close(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const OpenFile closing = *file;
+  files_.erase(handle);
+  // DOS keeps a date and time that was set even when the file was written
+  // after it; Windows may move it with the write, so it is given again.
+  if (closing.stamp) ApplyStamp(Native(closing.handle), *closing.stamp);
+  return CloseHandle(Native(closing.handle)) ? kOk : LastError(WindowsOp::Close);
+}
+
+ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  FILETIME time;
+  SYSTEMTIME utc, local;
+  if (!GetFileTime(Native(file->handle), nullptr, nullptr, &time))
+    return LastError(WindowsOp::Stamp);
+  if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    return LastError(WindowsOp::Stamp);
+  stamp = PackStamp(ClampedDateTime(local));
+  return kOk;
+}
+
+ErrorCode WindowsDos::SetStamp(Handle handle, uint32_t stamp) {
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  if (const ErrorCode error = ApplyStamp(Native(file->handle), stamp); error != kOk) return error;
+  file->stamp = stamp;
+  return kOk;
+}
+
+ErrorCode WindowsDos::Delete(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
+    return error;
+  if (!resolved.exists) return kFileNotFound;
+  if ((resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    return kAccessDenied;
+  return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(WindowsOp::Delete);
+}
+
+ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  const std::optional<std::wstring> path = FinalPath(Native(file->handle));
+  if (!path) return LastError(WindowsOp::Attributes);
+  const size_t dot = path->rfind(L'.');
+  const std::wstring extension =
+      dot == std::wstring::npos || path->find(L'\\', dot) != std::wstring::npos ? L""
+                                                                                : path->substr(dot);
+  executable = false;
+  for (const wchar_t* runnable : {L".EXE", L".COM", L".BAT", L".CMD"}) {
+    if (EqualIgnoringCase(extension, runnable)) executable = true;
+  }
+  return kOk;
+}
+
+ErrorCode WindowsDos::SetExecutable(Handle handle, bool) {
+  // Windows runs a file by its name; there is nothing to set.
+  return Find(handle) == nullptr ? kInvalidHandle : kOk;
+}
+
+// Drives and directories --------------------------------------------------------
+
+uint8_t WindowsDos::CurrentDrive() {
+  return currentDrive_;
+}
+
+ErrorCode WindowsDos::SelectDrive(uint8_t drive) {
+  if (drive >= 26 || !RootOf(drive)) return kInvalidDrive;
+  currentDrive_ = drive;
+  return kOk;
+}
+
+ErrorCode WindowsDos::CurrentDir(uint8_t drive, std::string& path) {
+  const auto index = DriveIndex(drive);
+  if (!index || !RootOf(*index)) return kInvalidDrive;
+  path = std::string(1, static_cast<char>('A' + *index)) + ":" + DosUpperCase(currentDirs_[*index]);
+  return kOk;
+}
+
+ErrorCode WindowsDos::ChangeDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::ChangeDir, resolved); error != kOk)
+    return error == kAccessDenied ? kPathNotFound : error;
+  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return kPathNotFound;
+  std::string dir;
+  for (const std::string& name : resolved.names) dir += "\\" + name;
+  currentDirs_[resolved.drive] = dir.empty() ? "\\" : dir;
+  if (path.size() >= 2 && path[1] == ':') currentDrive_ = resolved.drive;
+  return kOk;
+}
+
+ErrorCode WindowsDos::MakeDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::MakeDir, resolved); error != kOk)
+    return error;
+  if (resolved.exists) return kAccessDenied;
+  return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(WindowsOp::MakeDir);
+}
+
+int32_t WindowsDos::FreeBytes(uint8_t drive) {
+  const auto index = DriveIndex(drive);
+  if (!index) return -1;
+  const std::optional<Root> root = RootOf(*index);
+  ULARGE_INTEGER available;
+  if (!root || !GetDiskFreeSpaceExW(Join(root->path, L"").c_str(), &available, nullptr, nullptr))
+    return -1;
+  return static_cast<int32_t>(std::min<ULONGLONG>(available.QuadPart, INT32_MAX));
+}
+
+// System ------------------------------------------------------------------------
+
+DosDate WindowsDos::Today() {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  const DosDateTime t = ClampedDateTime(local);
+  DosDate date;
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.dayOfWeek = static_cast<uint8_t>(local.wDayOfWeek);
+  return date;
+}
+
+}  // namespace dos

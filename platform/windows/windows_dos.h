@@ -1,0 +1,131 @@
+// Dos on Windows: drive letters map to Windows folders (DriveMap, by default
+// the real drives: windows_drive_map.h), files go through the wide Win32 calls,
+// and Windows errors become DOS error codes in one table (windows_error.h).
+//
+// The current drive and each drive's current directory live in this object;
+// the process's own current directory is never changed. Windows handles are
+// owned here; the destructor closes any still open.
+//
+// What Windows gives DOS meaning for:
+// - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that DOS
+//   refuses gives kPathNotFound, a device name kAccessDenied (Windows' own
+//   devices too: COM5-COM9, LPT4-LPT9, CONIN$, CONOUT$, CLOCK$), a drive that
+//   is not mounted or whose folder is not there kPathNotFound, a name too long
+//   for Windows kPathNotFound. Names match as Windows matches them, without
+//   regard to case; trailing dots and blanks of a name are dropped as Windows
+//   drops them ("READ.ME." is "READ.ME"), so nothing is made that Windows'
+//   own programs could not name.
+// - A path never reaches a file or folder outside its drive's folder, however
+//   links or junctions lead: a folder on the way that leads out gives
+//   kPathNotFound, a final name that leads out kAccessDenied.
+// - A file with the read-only attribute is read-only: opening it for writing,
+//   creating over it and deleting it give kAccessDenied, even where Windows
+//   would let the caller write anyway. Folders follow their access rights only
+//   (Windows gives a folder's read-only attribute no meaning for its files).
+//   Opening a folder or anything but a file on a disk gives kAccessDenied.
+// - A full disk shortens a write without an error: written tells how far it
+//   got, as DOS's write reports. Writing through a handle opened ReadOnly
+//   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
+// - Stamps are the last-write time in local time, with the summer-time rule of
+//   their own date. A date and time given by SetStamp holds even when the file
+//   is written before it is closed; SetStamp needs a handle opened for
+//   writing. Stamps before 1980 read as 1980-01-01 00:00:00, stamps after 2107
+//   as 2107-12-31 23:59:58.
+// - A file is executable when Windows runs it by its name: .EXE, .COM, .BAT
+//   and .CMD. SetExecutable cannot change that and leaves the file as it is.
+// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
+//   folder or to a file gives kPathNotFound and changes nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+#include "dos/drive_map.h"
+#include "platform/windows/windows_error.h"
+
+namespace dos {
+
+class WindowsDos : public Dos {
+ public:
+  // Starts on the mounted drive whose folder holds hostCwd most closely, in the
+  // directory that hostCwd is on it; C: (or the first mounted drive) and its
+  // root when none does. hostCwd is a Windows path in UTF-8 and defaults to the
+  // process's current directory. Drive folders are full Windows paths in UTF-8.
+  explicit WindowsDos(DriveMap drives, std::string hostCwd = {});
+  ~WindowsDos() override;
+  WindowsDos(const WindowsDos&) = delete;
+  WindowsDos& operator=(const WindowsDos&) = delete;
+
+  ErrorCode Open(std::string_view path, Access access, Handle& handle) override;
+  ErrorCode Create(std::string_view path, Handle& handle) override;
+  ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override;
+  ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) override;
+  ErrorCode Commit(Handle handle) override;
+  ErrorCode Close(Handle handle) override;
+  ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
+  ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
+  ErrorCode Delete(std::string_view path) override;
+  bool SameFile(std::string_view first, std::string_view second) override;
+  ErrorCode GetExecutable(Handle handle, bool& executable) override;
+  ErrorCode SetExecutable(Handle handle, bool executable) override;
+
+  uint8_t CurrentDrive() override;
+  ErrorCode SelectDrive(uint8_t drive) override;
+  ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
+  ErrorCode ChangeDir(std::string_view path) override;
+  ErrorCode MakeDir(std::string_view path) override;
+  int32_t FreeBytes(uint8_t drive) override;
+
+  DosDate Today() override;
+
+  // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, for
+  // tests and diagnostics, or the DOS error code that refuses it.
+  ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+
+ private:
+  // A drive's folder: the path the names are put after, and where it really
+  // is once links are followed, which everything reached must lie in.
+  struct Root {
+    std::wstring path;
+    std::wstring finalPath;
+  };
+  // A DOS path found on Windows: the drive it is on, its names from the
+  // drive's root, and the Windows path; exists is false when the final name is
+  // not there (hostPath then ends in that name, inside hostFolder).
+  struct Resolved {
+    uint8_t drive = 0;
+    std::vector<std::string> names;
+    std::wstring hostPath;
+    std::wstring hostFolder;  // the folder holding the final name
+    std::wstring rootFinalPath;
+    uint32_t attributes = 0;  // of the final name, when it exists
+    bool exists = false;
+  };
+  struct OpenFile {
+    void* handle = nullptr;
+    bool writable = false;
+    std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+  };
+
+  std::optional<Root> RootOf(uint8_t drive);
+  // op names the call, for the code of a path that cannot be looked at.
+  ErrorCode Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved);
+  Handle Adopt(void* windowsHandle, bool writable);
+  OpenFile* Find(Handle handle);
+  // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
+  std::optional<uint8_t> DriveIndex(uint8_t drive) const;
+
+  DriveMap drives_;
+  uint8_t currentDrive_ = 2;
+  std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
+  std::map<Handle, OpenFile> files_;         // DOS handle -> Windows handle
+  unsigned int savedErrorMode_ = 0;
+};
+
+}  // namespace dos

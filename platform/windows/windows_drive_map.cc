@@ -1,0 +1,62 @@
+#include "platform/windows/windows_drive_map.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "platform/windows/wide_text.h"
+
+namespace dos {
+namespace {
+
+// A setting of the process's environment in UTF-8, whatever the ANSI code page.
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const std::wstring wideName = Utf8ToWide(name);
+  SetLastError(ERROR_SUCCESS);
+  const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+  if (size == 0) {
+    // An empty value reads as 0 too, but leaves no error behind.
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
+  }
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+  value.resize(length < size ? length : 0);
+  return WideToUtf8(value);
+}
+
+std::optional<std::string> FullPath(const std::string& folder) {
+  const std::wstring wide = Utf8ToWide(folder);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return WideToUtf8(full);
+}
+
+}  // namespace
+
+DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv) {
+  return WindowsDriveMap(getenv, GetLogicalDrives());
+}
+
+DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives) {
+  DriveMap map;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (logicalDrives & (1u << (letter - 'A'))) map.Mount(letter, std::string(1, letter) + ":\\");
+  }
+  // The values read here live until the settings are applied.
+  std::map<std::string, std::string> values;
+  const DriveMap::GetEnv fromProcess = [&values](const char* name) -> const char* {
+    const std::optional<std::string> value = EnvironmentValue(name);
+    if (!value) return nullptr;
+    return (values[name] = *value).c_str();
+  };
+  map.ApplySettings(getenv ? getenv : fromProcess, FullPath);
+  return map;
+}
+
+}  // namespace dos

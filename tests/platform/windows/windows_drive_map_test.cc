@@ -1,0 +1,106 @@
+#include "platform/windows/windows_drive_map.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/windows/wide_text.h"
+
+namespace dos {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+DriveMap FromEnvironment(const Environment& environment, uint32_t logicalDrives) {
+  return WindowsDriveMap(
+      [&environment](const char* name) -> const char* {
+        const auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+      },
+      logicalDrives);
+}
+
+std::string MountedLetters(const DriveMap& map) {
+  std::string letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (map.IsMounted(letter)) letters += letter;
+  }
+  return letters;
+}
+
+std::string CurrentDirectory() {
+  wchar_t cwd[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, cwd);
+  return WideToUtf8(std::wstring(cwd, length));
+}
+
+TEST(WindowsDriveMapTest, TheRealDrivesAndSettingsOverThem) {
+  const std::string cwd = CurrentDirectory();
+  const std::string cwdSlash = cwd.back() == '\\' ? cwd : cwd + "\\";
+  const struct {
+    const char* name;
+    Environment environment;
+    uint32_t logicalDrives;
+    std::string letters;
+    std::string rootOfC;  // empty when C: is not mounted
+    std::string rootOfD;
+  } cases[] = {
+      {"the drives Windows has", {}, 0b1101, "ACD", "C:\\", "D:\\"},
+      {"no drives at all", {}, 0, "", "", ""},
+      {"a setting mounts another letter",
+       {{"DOS_DRIVE_D", "E:\\dos\\d"}},
+       0b100,
+       "CD",
+       "C:\\",
+       "E:\\dos\\d"},
+      {"a setting replaces a real drive",
+       {{"DOS_DRIVE_C", "D:\\dos\\c"}},
+       0b1100,
+       "CD",
+       "D:\\dos\\c",
+       "D:\\"},
+      {"the folder is made full",
+       {{"DOS_DRIVE_C", "D:/dos/./x/../c/"}},
+       0b100,
+       "C",
+       "D:\\dos\\c\\",
+       ""},
+      {"a relative folder is the working directory's",
+       {{"DOS_DRIVE_C", "sub"}},
+       0b100,
+       "C",
+       cwdSlash + "sub",
+       ""},
+      {"an empty setting takes a drive away", {{"DOS_DRIVE_C", ""}}, 0b1100, "D", "", "D:\\"},
+      {"UNC folders are kept",
+       {{"DOS_DRIVE_D", "\\\\server\\share\\dos"}},
+       0b100,
+       "CD",
+       "C:\\",
+       "\\\\server\\share\\dos"},
+  };
+  for (const auto& c : cases) {
+    const DriveMap map = FromEnvironment(c.environment, c.logicalDrives);
+    EXPECT_EQ(MountedLetters(map), c.letters) << c.name;
+    EXPECT_EQ(map.MountPoint('C').value_or(""), c.rootOfC) << c.name;
+    EXPECT_EQ(map.MountPoint('d').value_or(""), c.rootOfD) << c.name;
+  }
+}
+
+TEST(WindowsDriveMapTest, SettingsAreReadAsUnicode) {
+  // A folder name that no ANSI code page of Western Europe holds.
+  ASSERT_TRUE(SetEnvironmentVariableW(L"DOS_DRIVE_Q", L"Z:\\dos\\\u0436\u00e9"));
+  ASSERT_TRUE(SetEnvironmentVariableW(L"DOS_DRIVE_C", L""));
+  const DriveMap map = WindowsDriveMap();
+  SetEnvironmentVariableW(L"DOS_DRIVE_Q", nullptr);
+  SetEnvironmentVariableW(L"DOS_DRIVE_C", nullptr);
+  EXPECT_EQ(map.MountPoint('Q').value_or(""), "Z:\\dos\\\xD0\xB6\xC3\xA9");
+  EXPECT_FALSE(map.IsMounted('C')) << "an empty setting is a setting";
+  EXPECT_TRUE(map.IsMounted('Z') || !(GetLogicalDrives() & (1u << 25)));
+}
+
+}  // namespace
+}  // namespace dos

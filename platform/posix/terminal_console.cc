@@ -23,6 +23,7 @@
 
 #include "dos/code_page_437.h"
 #include "platform/posix/key_decoder.h"
+#include "screen/enlarge_notice.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with
@@ -492,13 +493,7 @@ void TerminalConsole::Impl::Draw() {
 
 void TerminalConsole::Impl::DrawNotice() {
   werase(stdscr);
-  const std::string size = "It is now " + std::to_string(cols) + " x " + std::to_string(rows) + ".";
-  std::vector<std::string> lines;
-  if (cols >= 60) {
-    lines = {"Please enlarge the terminal to at least 80 x 25 characters.", size};
-  } else {
-    lines = {"Please enlarge the terminal", "to at least 80 x 25 characters.", size};
-  }
+  const std::vector<std::string> lines = EnlargeNotice(cols, rows);
   const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
     const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);

@@ -1,0 +1,434 @@
+#include "platform/windows/windows_console.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "dos/code_page_437.h"
+#include "platform/windows/console_key_decoder.h"
+#include "screen/enlarge_notice.h"
+
+namespace screen {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr KeyPress kCtrlBreak{0, 0, true};
+constexpr SHORT kCols = ScreenCols, kRows = ScreenRows;
+constexpr DWORD kCursorSize = 25;  // percent of the cell: the PC's underline cursor
+constexpr WORD kNoticeAttr = 0x07;
+
+// Shared with the control handler, which Windows runs on a thread of its own,
+// and with the crash filter. Only one WindowsConsole owns the console at a time.
+std::mutex gLock;  // the console state below, while it is put back
+bool gActive = false;
+HANDLE gInput = INVALID_HANDLE_VALUE;
+HANDLE gOriginal = INVALID_HANDLE_VALUE;
+DWORD gInputMode = 0;
+std::atomic<bool> gBreak{false};
+HANDLE gBreakEvent = nullptr;  // wakes a wait when gBreak is set
+LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
+
+// The user's screen buffer and input modes, as they were before Start.
+void RestoreUserConsole() {
+  SetConsoleActiveScreenBuffer(gOriginal);
+  SetConsoleMode(gInput, gInputMode);
+}
+
+BOOL WINAPI OnControl(DWORD type) {
+  if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) {
+    gBreak = true;
+    SetEvent(gBreakEvent);
+    return TRUE;
+  }
+  // The window closes, the user logs off or the system shuts down: the
+  // process ends once this returns, so the console is put back first.
+  const std::lock_guard<std::mutex> lock(gLock);
+  if (gActive) RestoreUserConsole();
+  return FALSE;
+}
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
+  // No lock: the crashing thread may hold it. The state is only read.
+  if (gActive) RestoreUserConsole();
+  return gPreviousFilter != nullptr ? gPreviousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+int MsUntil(Clock::time_point when) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - Clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>((left.count() + 999) / 1000);
+}
+
+std::string LastError(const char* what) {
+  return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
+struct WindowsConsole::Impl {
+  bool started = false;
+  HANDLE input = INVALID_HANDLE_VALUE;     // CONIN$
+  HANDLE original = INVALID_HANDLE_VALUE;  // the screen buffer shown before Start
+  HANDLE buffer = INVALID_HANDLE_VALUE;    // ours
+  DWORD inputMode = 0;
+  bool haveInputMode = false;
+  bool handlerInstalled = false;
+
+  std::array<wchar_t, 256> glyphs{};
+  std::deque<KeyPress> keys;
+  bool hungUp = false;
+
+  int cols = 0, rows = 0;  // the console window
+  bool tooSmall = false;
+  VideoMemory wanted;
+  CursorState wantedCursor;
+  bool wantedBlink = true;
+  bool haveFrame = false;
+  VideoMemory shown;
+  bool shownBlink = true;
+  bool shownValid = false;
+  int cursorVisible = -1;
+
+  bool Open(std::string& error);
+  void Close();
+  void Fit();
+  CHAR_INFO Render(const Cell& cell, bool blink) const;
+  void Draw();
+  void DrawNotice();
+  void Repaint();
+  void ShowCursor(bool visible);
+
+  void Wait(int timeoutMs);
+  void TakeBreak();
+  void ReadInput();
+  void Accept(const KeyPress& key);
+  bool KeyReady() const {
+    return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
+  }
+};
+
+bool WindowsConsole::Impl::Open(std::string& error) {
+  constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  // The console itself, whatever the standard handles were redirected to.
+  input = CreateFileW(L"CONIN$", kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &inputMode)) {
+    error = "no console to run on";
+    return false;
+  }
+  haveInputMode = true;
+  original = CreateFileW(L"CONOUT$", kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (original == INVALID_HANDLE_VALUE) {
+    error = LastError("cannot open the console's screen");
+    return false;
+  }
+  buffer = CreateConsoleScreenBuffer(kAccess, kShare, nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (buffer == INVALID_HANDLE_VALUE) {
+    error = LastError("cannot make a console screen buffer");
+    return false;
+  }
+  gBreakEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (gBreakEvent == nullptr) {
+    error = LastError("cannot make an event");
+    return false;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(gLock);
+    gInput = input;
+    gOriginal = original;
+    gInputMode = inputMode;
+    gActive = true;
+  }
+  gBreak = false;
+  handlerInstalled = SetConsoleCtrlHandler(OnControl, TRUE) != 0;
+  gPreviousFilter = SetUnhandledExceptionFilter(OnCrash);
+  // Without processed input, Ctrl-C is a key and nothing types itself; the
+  // window's size changes come as input records.
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT);
+  if (!SetConsoleActiveScreenBuffer(buffer)) {
+    error = LastError("cannot show the console screen buffer");
+    return false;
+  }
+  for (int code = 0; code < 256; ++code)
+    glyphs[code] = static_cast<wchar_t>(dos::Cp437ToUnicode(static_cast<uint8_t>(code)));
+  Fit();
+  Repaint();
+  return true;
+}
+
+void WindowsConsole::Impl::Close() {
+  const std::lock_guard<std::mutex> lock(gLock);
+  if (buffer != INVALID_HANDLE_VALUE && input != INVALID_HANDLE_VALUE) {
+    // Keys still unread would go to whatever reads the console next.
+    FlushConsoleInputBuffer(input);
+  }
+  if (original != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(original);
+  if (haveInputMode) SetConsoleMode(input, inputMode);
+  gActive = false;
+  if (handlerInstalled) SetConsoleCtrlHandler(OnControl, FALSE);
+  handlerInstalled = false;
+  SetUnhandledExceptionFilter(gPreviousFilter);
+  gPreviousFilter = nullptr;
+  for (HANDLE* handle : {&buffer, &original, &input}) {
+    if (*handle != INVALID_HANDLE_VALUE) CloseHandle(*handle);
+    *handle = INVALID_HANDLE_VALUE;
+  }
+  haveInputMode = false;
+  if (gBreakEvent != nullptr) CloseHandle(gBreakEvent);
+  gBreakEvent = nullptr;
+  gInput = gOriginal = INVALID_HANDLE_VALUE;
+  gBreak = false;
+}
+
+// Makes buffer and window 80 x 25 where the console lets it, and notes the
+// window's size as it then is.
+void WindowsConsole::Impl::Fit() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  auto width = [&] { return info.srWindow.Right - info.srWindow.Left + 1; };
+  auto height = [&] { return info.srWindow.Bottom - info.srWindow.Top + 1; };
+  if (info.dwSize.X != kCols || info.dwSize.Y != kRows || width() != kCols || height() != kRows) {
+    // The window never exceeds the buffer: first the window down to fit the
+    // new buffer, then the buffer, then the window up to the whole of it.
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min<int>(width(), kCols) - 1),
+                             static_cast<SHORT>(std::min<int>(height(), kRows) - 1)};
+    SetConsoleWindowInfo(buffer, TRUE, &smaller);
+    SetConsoleScreenBufferSize(buffer, COORD{kCols, kRows});
+    const SMALL_RECT whole{0, 0, kCols - 1, kRows - 1};
+    SetConsoleWindowInfo(buffer, TRUE, &whole);
+    GetConsoleScreenBufferInfo(buffer, &info);
+  }
+  cols = width();
+  rows = height();
+  tooSmall = cols < kCols || rows < kRows;
+}
+
+CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
+  CHAR_INFO out{};
+  out.Char.UnicodeChar = glyphs[cell.ch];
+  // The console's attribute bits are the PC's. Its cells cannot blink, so a
+  // blinking cell keeps its dark background.
+  out.Attributes = blink ? cell.attr & 0x7F : cell.attr;
+  return out;
+}
+
+void WindowsConsole::Impl::Draw() {
+  if (wantedBlink != shownBlink) shownValid = false;
+  auto same = [&](int col, int row) {
+    return shownValid && wanted.At(col, row) == shown.At(col, row);
+  };
+  std::array<CHAR_INFO, ScreenCols> run{};
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int col = 1; col <= ScreenCols;) {
+      if (same(col, row)) {
+        ++col;
+        continue;
+      }
+      const int start = col;
+      SHORT length = 0;
+      for (; col <= ScreenCols && !same(col, row); ++col)
+        run[length++] = Render(wanted.At(col, row), wantedBlink);
+      SMALL_RECT area{static_cast<SHORT>(start - 1), static_cast<SHORT>(row - 1),
+                      static_cast<SHORT>(start - 2 + length), static_cast<SHORT>(row - 1)};
+      WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
+    }
+  }
+  shown = wanted;
+  shownBlink = wantedBlink;
+  shownValid = true;
+
+  ShowCursor(wantedCursor.shape != CursorShape::Hidden);
+  SetConsoleCursorPosition(
+      buffer, COORD{static_cast<SHORT>(std::clamp(wantedCursor.col, 1, ScreenCols) - 1),
+                    static_cast<SHORT>(std::clamp(wantedCursor.row, 1, ScreenRows) - 1)});
+}
+
+void WindowsConsole::Impl::ShowCursor(bool visible) {
+  if (cursorVisible == static_cast<int>(visible)) return;
+  const CONSOLE_CURSOR_INFO info{kCursorSize, visible ? TRUE : FALSE};
+  SetConsoleCursorInfo(buffer, &info);
+  cursorVisible = visible;
+}
+
+void WindowsConsole::Impl::DrawNotice() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
+  FillConsoleOutputAttribute(buffer, kNoticeAttr, cells, COORD{0, 0}, &written);
+  const std::vector<std::string> lines = EnlargeNotice(cols, rows);
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+    const std::wstring text(lines[i].begin(), lines[i].end());  // ASCII
+    const DWORD length = static_cast<DWORD>(std::min<size_t>(text.size(), cols - left));
+    WriteConsoleOutputCharacterW(buffer, text.c_str(), length,
+                                 COORD{static_cast<SHORT>(info.srWindow.Left + left),
+                                       static_cast<SHORT>(info.srWindow.Top + top + i)},
+                                 &written);
+  }
+  ShowCursor(false);
+}
+
+// Everything again: at the start, and after the window changed its size.
+void WindowsConsole::Impl::Repaint() {
+  shownValid = false;
+  if (tooSmall) {
+    DrawNotice();
+  } else if (haveFrame) {
+    Draw();
+  } else {
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(buffer, L' ', kCols * kRows, COORD{0, 0}, &written);
+    FillConsoleOutputAttribute(buffer, kNoticeAttr, kCols * kRows, COORD{0, 0}, &written);
+  }
+}
+
+void WindowsConsole::Impl::TakeBreak() {
+  ResetEvent(gBreakEvent);
+  if (gBreak.exchange(false)) Accept(kCtrlBreak);
+}
+
+void WindowsConsole::Impl::Wait(int timeoutMs) {
+  TakeBreak();
+  const HANDLE handles[2] = {gBreakEvent, input};
+  WaitForMultipleObjects(hungUp ? 1 : 2, handles, FALSE,
+                         timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
+  ReadInput();
+  TakeBreak();
+}
+
+void WindowsConsole::Impl::ReadInput() {
+  if (hungUp) return;
+  bool resized = false;
+  for (;;) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input, &waiting)) {
+      hungUp = true;  // the console is gone: ended as by Ctrl-Break
+      return;
+    }
+    if (waiting == 0) break;
+    std::array<INPUT_RECORD, 64> records{};
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &read)) {
+      hungUp = true;
+      return;
+    }
+    std::vector<KeyPress> typed;
+    for (DWORD i = 0; i < read; ++i) {
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      DecodeInputRecord(records[i], typed);
+    }
+    for (const KeyPress& key : typed) Accept(key);
+  }
+  if (resized) {
+    Fit();
+    Repaint();
+  }
+}
+
+// While the notice hides the screen, typed keys are dropped, as nobody could
+// see what they would answer; Ctrl-Break still ends the program.
+void WindowsConsole::Impl::Accept(const KeyPress& key) {
+  if (!tooSmall) {
+    keys.push_back(key);
+  } else if (key.ctrlBreak) {
+    keys.clear();
+    keys.push_back(key);
+  }
+}
+
+WindowsConsole::WindowsConsole() : impl_(std::make_unique<Impl>()) {}
+
+WindowsConsole::~WindowsConsole() {
+  Stop();
+}
+
+bool WindowsConsole::Start(std::string& error) {
+  if (impl_->started) return true;
+  {
+    const std::lock_guard<std::mutex> lock(gLock);
+    if (gActive) {
+      error = "the console is already in use";
+      return false;
+    }
+  }
+  if (!impl_->Open(error)) {
+    impl_->Close();
+    return false;
+  }
+  impl_->started = true;
+  return true;
+}
+
+void WindowsConsole::Stop() {
+  if (!impl_->started) return;
+  impl_->Close();
+  impl_->started = false;
+}
+
+void WindowsConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
+  if (!impl_->started) return;
+  impl_->wanted = video;
+  impl_->wantedCursor = cursor;
+  impl_->wantedBlink = blink;
+  impl_->haveFrame = true;
+  if (!impl_->tooSmall) impl_->Draw();
+}
+
+bool WindowsConsole::KeyAvailable() {
+  if (!impl_->started) return false;
+  impl_->Wait(0);
+  return impl_->KeyReady();
+}
+
+KeyPress WindowsConsole::ReadKey() {
+  if (!impl_->started) return kCtrlBreak;
+  while (!impl_->KeyReady()) impl_->Wait(-1);
+  if (impl_->keys.empty()) return kCtrlBreak;  // the console is gone
+  const KeyPress key = impl_->keys.front();
+  impl_->keys.pop_front();
+  return key;
+}
+
+void WindowsConsole::WaitForKey() {
+  if (!impl_->started) return;
+  while (!impl_->KeyReady()) impl_->Wait(-1);
+}
+
+void WindowsConsole::FlushKeys() {
+  if (!impl_->started) return;
+  impl_->Wait(0);
+  impl_->keys.clear();
+}
+
+void WindowsConsole::Pause(int ms) {
+  if (!impl_->started) return;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  do {
+    impl_->Wait(MsUntil(end));
+  } while (MsUntil(end) > 0);
+}
+
+void WindowsConsole::Beep(int hz, int ms) {
+  if (!impl_->started) return;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  // Windows plays the tone for its time; where the call comes back at once,
+  // the pause makes up the rest, so the program goes on when the PC's would.
+  ::Beep(static_cast<DWORD>(std::clamp(hz, 37, 32767)), static_cast<DWORD>(std::max(ms, 0)));
+  Pause(MsUntil(end));
+}
+
+bool WindowsConsole::Monochrome() const {
+  return false;
+}
+
+}  // namespace screen

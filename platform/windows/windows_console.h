@@ -1,0 +1,45 @@
+// The Windows console: the 80 x 25 video memory shown in a screen buffer of
+// the program's own, its cells carrying the code-page-437 glyphs and the PC
+// attribute byte as it is; keys from the console's input records, with their
+// scan codes, as PC keys; Ctrl-C and Ctrl-Break as Ctrl-Break; pauses on a
+// monotonic clock that keep typed keys queued; beeps. A console window that
+// is smaller than 80 x 25 and cannot be made larger shows a notice until it
+// is enlarged. The user's own screen buffer and input modes come back on
+// every way out: Stop, the destructor, the console window closed, the user
+// logging off, and a crash.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screen/console.h"
+
+namespace screen {
+
+class WindowsConsole : public Console {
+ public:
+  WindowsConsole();
+  ~WindowsConsole() override;
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
+
+  // Takes over the console. False with a reason when there is none.
+  bool Start(std::string& error);
+  // Gives the console back; safe to call more than once.
+  void Stop();
+
+  void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
+  bool KeyAvailable() override;
+  KeyPress ReadKey() override;
+  void WaitForKey() override;
+  void FlushKeys() override;
+  void Pause(int ms) override;
+  void Beep(int hz, int ms) override;
+  bool Monochrome() const override;
+
+ private:
+  struct Impl;  // console handles, the last frame shown, the key queue
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace screen

@@ -1,0 +1,203 @@
+// The Windows console backend on the console that Wine gives a program on a
+// terminal (CTest runs this one on a pseudo terminal): what it
+// writes is read back from the console's cells, and keys go in as input
+// records. Under Wine the terminal keeps the last picture when the program
+// switches back to the user's screen buffer, so the switch is checked by what
+// the console reports (the active buffer's contents), not by what a terminal
+// shows.
+#include "platform/windows/windows_console.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "screen/video_memory.h"
+
+namespace screen {
+
+std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
+  return out << "{ch " << int{key.ch} << ", scan " << int{key.scan}
+             << (key.ctrlBreak ? ", Ctrl-Break}" : "}");
+}
+
+namespace {
+
+constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The screen buffer that the console shows now.
+class ActiveBuffer {
+ public:
+  ActiveBuffer()
+      : handle_(CreateFileW(L"CONOUT$", kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~ActiveBuffer() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  ActiveBuffer(const ActiveBuffer&) = delete;
+  ActiveBuffer& operator=(const ActiveBuffer&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Handle() const { return handle_; }
+
+  CHAR_INFO Cell(int col, int row) const {
+    CHAR_INFO cell{};
+    SMALL_RECT area{static_cast<SHORT>(col - 1), static_cast<SHORT>(row - 1),
+                    static_cast<SHORT>(col - 1), static_cast<SHORT>(row - 1)};
+    ReadConsoleOutputW(handle_, &cell, COORD{1, 1}, COORD{0, 0}, &area);
+    return cell;
+  }
+  void Put(int col, int row, wchar_t glyph, WORD attr) const {
+    CHAR_INFO cell{};
+    cell.Char.UnicodeChar = glyph;
+    cell.Attributes = attr;
+    SMALL_RECT area{static_cast<SHORT>(col - 1), static_cast<SHORT>(row - 1),
+                    static_cast<SHORT>(col - 1), static_cast<SHORT>(row - 1)};
+    WriteConsoleOutputW(handle_, &cell, COORD{1, 1}, COORD{0, 0}, &area);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Puts key records into the console's input, as typing would.
+void Type(const std::vector<INPUT_RECORD>& records) {
+  const HANDLE input = CreateFileW(L"CONIN$", kAccess, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(input, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written);
+  CloseHandle(input);
+  ASSERT_EQ(written, records.size());
+}
+
+INPUT_RECORD KeyDown(WORD virtualKey, WORD scanCode, wchar_t unit, DWORD state = 0) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = TRUE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  record.Event.KeyEvent.wVirtualScanCode = scanCode;
+  record.Event.KeyEvent.uChar.UnicodeChar = unit;
+  record.Event.KeyEvent.dwControlKeyState = state;
+  return record;
+}
+
+class WindowsConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(console_.Start(error)) << error;
+  }
+  WindowsConsole console_;
+};
+
+TEST_F(WindowsConsoleTest, CellsShowTheCp437GlyphsAndThePcAttributes) {
+  VideoMemory video;
+  const struct {
+    int col, row;
+    uint8_t ch, attr;
+    wchar_t glyph;
+  } cells[] = {
+      {1, 1, 0xC9, 0x1F, L'\u2554'},    // a frame corner, bright white on blue
+      {2, 1, 0xCD, 0x3E, L'\u2550'},    // yellow on cyan
+      {80, 25, 0xB0, 0x70, L'\u2591'},  // the last cell, black on grey
+      {40, 12, 0x01, 0xCE, L'\u263A'},  // yellow on bright red: blinking is off
+      {41, 12, 'A', 0x07, L'A'},       {42, 12, 0x82, 0x4F, L'\u00E9'}, {43, 12, 0x00, 0x07, L' '},
+  };
+  for (const auto& c : cells) video.At(c.col, c.row) = Cell{c.ch, c.attr};
+  console_.Present(video, CursorState{10, 5, CursorShape::Normal}, false);
+
+  ActiveBuffer screen;
+  ASSERT_TRUE(screen.Valid());
+  for (const auto& c : cells) {
+    const CHAR_INFO shown = screen.Cell(c.col, c.row);
+    EXPECT_EQ(shown.Char.UnicodeChar, c.glyph) << c.col << "," << c.row;
+    EXPECT_EQ(shown.Attributes, c.attr) << c.col << "," << c.row;
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen.Handle(), &info));
+  EXPECT_EQ(info.dwSize.X, 80);
+  EXPECT_EQ(info.dwSize.Y, 25);
+  EXPECT_EQ(info.dwCursorPosition.X, 9);
+  EXPECT_EQ(info.dwCursorPosition.Y, 4);
+  CONSOLE_CURSOR_INFO cursor{};
+  ASSERT_TRUE(GetConsoleCursorInfo(screen.Handle(), &cursor));
+  EXPECT_TRUE(cursor.bVisible);
+
+  // With blinking on, the console cannot blink: the background stays dark.
+  console_.Present(video, CursorState{1, 1, CursorShape::Hidden}, true);
+  EXPECT_EQ(screen.Cell(40, 12).Attributes, 0x4E);
+  ASSERT_TRUE(GetConsoleCursorInfo(screen.Handle(), &cursor));
+  EXPECT_FALSE(cursor.bVisible);
+}
+
+TEST_F(WindowsConsoleTest, OnlyChangedCellsAreWritten) {
+  VideoMemory video;
+  video.At(5, 5) = Cell{'x', 0x07};
+  console_.Present(video, CursorState{}, false);
+  ActiveBuffer screen;
+  // Marks on cells the program did not change since: they stay.
+  screen.Put(1, 1, L'#', 0x2F);
+  screen.Put(6, 5, L'#', 0x2F);
+  video.At(5, 5) = Cell{'y', 0x1E};
+  console_.Present(video, CursorState{}, false);
+  EXPECT_EQ(screen.Cell(5, 5).Char.UnicodeChar, L'y');
+  EXPECT_EQ(screen.Cell(5, 5).Attributes, 0x1E);
+  EXPECT_EQ(screen.Cell(1, 1).Char.UnicodeChar, L'#');
+  EXPECT_EQ(screen.Cell(6, 5).Char.UnicodeChar, L'#');
+}
+
+TEST_F(WindowsConsoleTest, KeysTypedDuringAPauseStayQueued) {
+  console_.FlushKeys();
+  EXPECT_FALSE(console_.KeyAvailable());
+  Type({KeyDown(VK_F1, 0x3B, 0), KeyDown('Y', 0x15, L'y'), KeyDown(VK_RETURN, 0x1C, L'\r')});
+  console_.Pause(30);
+  ASSERT_TRUE(console_.KeyAvailable());
+  EXPECT_EQ(console_.ReadKey(), (KeyPress{0, scan::kF1}));
+  EXPECT_EQ(console_.ReadKey(), (KeyPress{'y', 0}));
+  console_.WaitForKey();
+  EXPECT_EQ(console_.ReadKey(), (KeyPress{kEnter, 0}));
+  EXPECT_FALSE(console_.KeyAvailable()) << console_.ReadKey();
+
+  Type({KeyDown('A', 0x1E, L'a')});
+  console_.FlushKeys();
+  EXPECT_FALSE(console_.KeyAvailable()) << console_.ReadKey();
+}
+
+TEST(WindowsConsole, StopPutsTheUsersScreenBufferBack) {
+  ActiveBuffer before;
+  ASSERT_TRUE(before.Valid());
+  before.Put(3, 2, L'U', 0x5A);
+  {
+    WindowsConsole console;
+    std::string error;
+    ASSERT_TRUE(console.Start(error)) << error;
+    WindowsConsole second;
+    EXPECT_FALSE(second.Start(error));
+    EXPECT_EQ(error, "the console is already in use");
+
+    VideoMemory video;
+    video.At(3, 2) = Cell{'P', 0x1F};
+    console.Present(video, CursorState{}, false);
+    ActiveBuffer during;
+    EXPECT_EQ(during.Cell(3, 2).Char.UnicodeChar, L'P');
+    console.Stop();
+    ActiveBuffer after;
+    EXPECT_EQ(after.Cell(3, 2).Char.UnicodeChar, L'U');
+    EXPECT_EQ(after.Cell(3, 2).Attributes, 0x5A);
+    console.Stop();  // a second time changes nothing
+  }
+  // The destructor of a console still running gives the user's buffer back too.
+  {
+    WindowsConsole console;
+    std::string error;
+    ASSERT_TRUE(console.Start(error)) << error;
+  }
+  ActiveBuffer after;
+  EXPECT_EQ(after.Cell(3, 2).Char.UnicodeChar, L'U');
+}
+
+}  // namespace
+}  // namespace screen

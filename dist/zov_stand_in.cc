@@ -29,6 +29,7 @@
 
 #include "common/settings_block.h"
 #include "config/settings_report.h"
+#include "platform/program_file.h"
 
 namespace {
 
@@ -122,14 +123,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string self = "/proc/self/exe";
+  const std::string self = platform::ProgramFilePath(argv[0]);
   Bytes file;
   if (!ReadFile(self, file)) {
-    self = argv[0];
-    if (!ReadFile(self, file)) {
-      std::fprintf(stderr, "ZOV.EXE: cannot read the program file %s\n", self.c_str());
-      return 1;
-    }
+    std::fprintf(stderr, "ZOV.EXE: cannot read the program file %s\n", self.c_str());
+    return 1;
   }
   const Bytes id = Identifier();
   const auto found = std::find_end(file.begin(), file.end(), id.begin(), id.end());

@@ -1,27 +1,17 @@
 #include "platform/program_main.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 
 #include "dos/drive_map.h"
 #include "dos/start_up_check.h"
-#include "platform/posix/host_dos.h"
-#include "platform/posix/host_file_dos.h"
-#include "platform/posix/terminal_console.h"
+#include "platform/host_platform.h"
 
 namespace platform {
 namespace {
-
-constexpr std::string_view kDriveHelp =
-    "Drives: DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a host folder\n"
-    "(for example DOS_DRIVE_C=$HOME/dos/c). Without settings, C: is\n"
-    "$XDG_DATA_HOME/dovrin-phone/drive_c (else ~/.local/share/...) and Z: is /.\n";
 
 // The exit code of an end after text for stdout: 0 when all of it reached its
 // place, else 1 with the reason on stderr (a full disk, a closed pipe).
@@ -35,15 +25,15 @@ int FinishOutput(const ProgramInfo& info) {
 }
 
 int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRoutine& routine) {
-  screen::TerminalConsole console;
   std::string error;
-  if (!console.Start(error)) {
+  std::unique_ptr<screen::Console> console = StartHostConsole(error);
+  if (!console) {
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), error.c_str());
     return 1;
   }
   dos::ProgramEnd end;
   {
-    screen::Screen screen(console);
+    screen::Screen screen(*console);
     try {
       end = routine(screen, dos);
     } catch (const dos::ProgramEnd& e) {
@@ -53,19 +43,19 @@ int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRo
     // the terminal goes: without an alternate screen it is what stays there.
     screen.Present();
   }
-  console.Stop();
+  console.reset();
   if (!end.report.empty())
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
   return end.code;
 }
 
-class PosixHost : public ProgramHost {
+class Host : public ProgramHost {
  public:
-  PosixHost(const ProgramInfo& info, dos::Dos& dos) : info_(info), dos_(dos) {}
+  Host(const ProgramInfo& info, dos::Dos& dos) : info_(info), dos_(dos) {}
 
   dos::Dos& Drives() override { return dos_; }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
-    return dos::HostFileDos(hostPath, dosPath);
+    return MakeHostFileDos(hostPath, dosPath);
   }
   int RunOnTerminal(const ProgramRoutine& routine) override {
     return RunProgramOnTerminal(info_, dos_, routine);
@@ -81,10 +71,10 @@ class PosixHost : public ProgramHost {
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
-  const dos::DriveMap drives = dos::DriveMap::FromEnvironment();
-  dos::HostDos dos(drives);
+  const dos::DriveMap drives = HostDrives();
+  const std::unique_ptr<dos::Dos> dos = MakeHostDos(drives);
   if (argc > 1 && info.options) {
-    PosixHost host(info, dos);
+    Host host(info, *dos);
     if (const auto code = info.options(std::vector<std::string>(argv + 1, argv + argc), host)) {
       const int output = FinishOutput(info);
       return *code == 0 ? output : *code;
@@ -94,7 +84,7 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
       std::printf("Usage: %s%s%s\n%s\n%s", info.fileName.c_str(), info.usage.empty() ? "" : " ",
-                  info.usage.c_str(), info.help.c_str(), std::string(kDriveHelp).c_str());
+                  info.usage.c_str(), info.help.c_str(), std::string(kHostDriveHelp).c_str());
       return FinishOutput(info);
     }
     if (argc == 2 && arg == "--version") {
@@ -107,16 +97,12 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
   }
   // Mistakes in the drives or the starting folder end here, pointed out,
   // rather than later as failures that hide their cause.
-  std::string hostCwd;
-  if (char* cwd = getcwd(nullptr, 0)) {
-    hostCwd = cwd;
-    free(cwd);
-  }
+  const std::string hostCwd = HostWorkingDirectory();
   if (const std::string problem = dos::StartUpProblem(drives, nullptr, hostCwd); !problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), problem.c_str());
     return 1;
   }
-  return RunProgramOnTerminal(info, dos, routine);
+  return RunProgramOnTerminal(info, *dos, routine);
 }
 
 }  // namespace platform

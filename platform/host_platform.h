@@ -1,0 +1,34 @@
+// What a program's main needs of the platform it is built for. Each platform
+// folder has one implementation (posix/posix_platform.cc,
+// windows/windows_platform.cc) and the build links the one of its target, so
+// that the main itself knows no platform.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/dos.h"
+#include "dos/drive_map.h"
+#include "screen/console.h"
+
+namespace platform {
+
+// The lines --help prints about the drives.
+extern const std::string_view kHostDriveHelp;
+
+// The platform's default drives with the DOS_DRIVE_<LETTER> settings over them.
+dos::DriveMap HostDrives();
+// The process's working directory as a host path; empty when it cannot be had.
+std::string HostWorkingDirectory();
+// The Dos on the host's file system for these drives, starting on the drive
+// and directory of the working directory.
+std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives);
+// A Dos on which dosPath names the host file hostPath, relative to the
+// working directory; null when it names no file in a folder.
+std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath);
+// The real console, taken over; null with the reason when there is none. It
+// is given back when the object goes.
+std::unique_ptr<screen::Console> StartHostConsole(std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The POSIX side of a program's main: the host file system and the terminal.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/host_platform.h"
+#include "platform/posix/host_dos.h"
+#include "platform/posix/host_file_dos.h"
+#include "platform/posix/terminal_console.h"
+
+namespace platform {
+
+const std::string_view kHostDriveHelp =
+    "Drives: DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a host folder\n"
+    "(for example DOS_DRIVE_C=$HOME/dos/c). Without settings, C: is\n"
+    "$XDG_DATA_HOME/dovrin-phone/drive_c (else ~/.local/share/...) and Z: is /.\n";
+
+dos::DriveMap HostDrives() {
+  return dos::DriveMap::FromEnvironment();
+}
+
+std::string HostWorkingDirectory() {
+  std::string path;
+  if (char* cwd = getcwd(nullptr, 0)) {
+    path = cwd;
+    free(cwd);
+  }
+  return path;
+}
+
+std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives) {
+  return std::make_unique<dos::HostDos>(drives);
+}
+
+std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath) {
+  return dos::HostFileDos(hostPath, dosPath);
+}
+
+std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
+  auto console = std::make_unique<screen::TerminalConsole>();
+  if (!console->Start(error)) return nullptr;
+  return console;
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/program_file.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+// The running file itself, even when a file of its name has since replaced it.
+std::string ProgramFilePath(const char* argv0) {
+  if (access("/proc/self/exe", R_OK) == 0) return "/proc/self/exe";
+  return argv0 != nullptr ? argv0 : "";
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// The Windows side of a program's main: the Windows file system and console.
+#include <windows.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "dos/code_page_437.h"
+#include "platform/host_platform.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/windows_console.h"
+#include "platform/windows/windows_dos.h"
+#include "platform/windows/windows_drive_map.h"
+
+namespace platform {
+namespace {
+
+std::string Utf8(const std::filesystem::path& path) {
+  return dos::WideToUtf8(path.wstring());
+}
+
+}  // namespace
+
+const std::string_view kHostDriveHelp =
+    "Drives: the Windows drives, each letter on its own drive. DOS_DRIVE_<LETTER>=<folder>\n"
+    "maps a drive letter to a folder instead (for example DOS_DRIVE_C=D:\\dos\\c),\n"
+    "and an empty value takes a letter away.\n";
+
+dos::DriveMap HostDrives() {
+  return dos::WindowsDriveMap();
+}
+
+std::string HostWorkingDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return dos::WideToUtf8(path);
+    }
+    path.resize(length);
+  }
+}
+
+std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives) {
+  return std::make_unique<dos::WindowsDos>(drives);
+}
+
+std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath) {
+  namespace fs = std::filesystem;
+  // The command line comes in the Windows code page, as a narrow path does.
+  std::error_code error;
+  const fs::path path = fs::absolute(fs::path(std::string(hostPath)), error).lexically_normal();
+  if (error || hostPath.empty() || !path.has_filename()) return nullptr;
+  dos::DriveMap map;
+  map.Mount('C', Utf8(path.parent_path()));
+  dosPath = "C:\\" + dos::Utf8ToCp437(Utf8(path.filename()));
+  return std::make_unique<dos::WindowsDos>(map, Utf8(path.parent_path()));
+}
+
+std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
+  auto console = std::make_unique<screen::WindowsConsole>();
+  if (!console->Start(error)) return nullptr;
+  return console;
+}
+
+}  // namespace platform

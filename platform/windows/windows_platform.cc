@@ -21,9 +21,9 @@ std::string Utf8(const std::filesystem::path& path) {
 }  // namespace
 
 const std::string_view kHostDriveHelp =
-    "Drives: the Windows drives, each letter on its own drive. DOS_DRIVE_<LETTER>=<folder>\n"
-    "maps a drive letter to a folder instead (for example DOS_DRIVE_C=D:\\dos\\c),\n"
-    "and an empty value takes a letter away.\n";
+    "Drives: the drives of Windows, each letter on its own drive.\n"
+    "DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a folder instead (for\n"
+    "example DOS_DRIVE_C=D:\\dos\\c), and an empty value takes a letter away.\n";
 
 dos::DriveMap HostDrives() {
   return dos::WindowsDriveMap();

@@ -1,0 +1,139 @@
+// The first run of the Windows programs, on a real terminal: tmux at 80 x 25
+// runs the Windows INSTALL.EXE under Wine from the Windows distribution folder
+// into a drive C: mapped on a temporary folder, then the Windows ZOVCFIG.EXE
+// in the installed folder, and the installed Windows ZOV.EXE shows what both
+// wrote. The installed files are checked byte for byte against the
+// distribution's.
+//
+// It runs where the Windows build and Wine are: DOVRIN_WINDOWS_DIST_DIR names
+// that build's distribution folder, and WINEPREFIX a prepared Wine prefix
+// (scripts/test-windows sets both); elsewhere it is skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dist_test_support.h"
+#include "tmux_session.h"
+
+namespace dist_test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::CommandResult;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
+
+struct Step {
+  std::string text;
+  std::string keys;
+  std::chrono::seconds timeout = 30s;
+};
+
+fs::path WindowsDistDir() {
+  const char* dir = std::getenv("DOVRIN_WINDOWS_DIST_DIR");
+  return dir == nullptr ? fs::path() : fs::path(dir);
+}
+
+// A host path as a Windows program under Wine sees it: on drive Z:.
+std::string OnDriveZ(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (WindowsDistDir().empty() || prefix == nullptr)
+    GTEST_SKIP() << "DOVRIN_WINDOWS_DIST_DIR and WINEPREFIX are not set (scripts/test-windows)";
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* name : kDistFiles) ASSERT_TRUE(fs::exists(WindowsDistDir() / name)) << name;
+
+  testing_support::TempDir sandbox;
+  const fs::path driveC = sandbox / "drive_c";
+  fs::create_directory(driveC);
+  const std::string environment = "env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix) +
+                                  " DOS_DRIVE_C=" + ShellQuoted(OnDriveZ(driveC)) + " wine ";
+  testing_support::TmuxSession terminal(sandbox.path());
+  const auto play = [&](const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      ASSERT_TRUE(terminal.WaitFor(step.text, {}, step.timeout))
+          << "waiting for: " << step.text << "\n"
+          << terminal.Screen();
+      if (!step.keys.empty()) terminal.SendKeys(step.keys);
+    }
+  };
+  // The terminal stays open after the program and shows "[exit N]". Under
+  // Wine the program's last screen stays on the terminal around it.
+  const auto start = [&](const fs::path& dir, const std::string& program) {
+    return terminal.Start(dir, environment + program + "; echo \"[exit $?]\"; sleep 3600");
+  };
+
+  // The installer, from the distribution folder (on drive Z:) to C:\PBOOK.
+  ASSERT_TRUE(start(WindowsDistDir(), "INSTALL.EXE"));
+  play({{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+        {"Is this acceptable?(Y/N)...", "Y"},
+        {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},  // after copying
+        {"Do you have a modem?(Y/N)...", "Y"},
+        {"4) Serial port  4", "3"},
+        {"Do you wish to change it? (Y/N)...", "N"},
+        {"T)one", "T"},
+        {"Your configuration has been stored successfully.", "Space"},
+        {"Do you care to read the documentation at this time(Y/N)?...", "N"},
+        {"Press any key to exit the installation program...", "Space"},
+        {"[exit 0]", ""}});
+  if (HasFatalFailure()) return;
+
+  const fs::path installed = driveC / "PBOOK";
+  for (const char* name : kDistFiles) {
+    if (std::string(name) == "ZOV.EXE") continue;
+    EXPECT_EQ(testing_support::ReadFile(installed / name),
+              testing_support::ReadFile(WindowsDistDir() / name))
+        << name;
+  }
+
+  // ZOVCFIG in the installed folder: pop-up key H, paste key K, save.
+  ASSERT_TRUE(start(installed, "ZOVCFIG.EXE"));
+  play({{"<ESC> to quit without saving changes", "P"},
+        {"L)  CTRL-ALT-HOME", "H"},
+        {"Your hot-key combination for the pop-up configuration window is:", ""},
+        {"<ESC> to quit without saving changes", "A"},
+        {"L)  ALT-LEFT SHIFT-{", "K"},
+        {"Your hot-key combination for address pasting is:", ""},
+        {"<ESC> to quit without saving changes", "S"},
+        {"Configuration data stored successfully!", ""},
+        {"[exit 0]", ""}});
+  if (HasFatalFailure()) return;
+
+  // The installed ZOV.EXE differs from the distribution's in its settings
+  // block alone, and reports what the two programs stored there.
+  const Bytes original = testing_support::ReadFile(WindowsDistDir() / "ZOV.EXE");
+  const Bytes changed = testing_support::ReadFile(installed / "ZOV.EXE");
+  const std::vector<size_t> blocks = IdentifierOffsets(original);
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(changed.size(), original.size());
+  Bytes outside = changed;
+  PutBlockAt(outside, blocks[0], BlockAt(original, blocks[0]));
+  EXPECT_TRUE(outside == original) << "ZOV.EXE changed outside its settings block";
+
+  CommandResult zov =
+      RunCommand(environment + ShellQuoted(OnDriveZ(installed / "ZOV.EXE")) + " 2>&1 </dev/null");
+  // A Windows program ends its lines with CR LF.
+  zov.out.erase(std::remove(zov.out.begin(), zov.out.end(), '\r'), zov.out.end());
+  EXPECT_EQ(zov.exitCode, 0);
+  EXPECT_EQ(zov.out,
+            "Dovrin Phone V4.4 (stand-in for the resident phone book)\n"
+            "Data file:        C:\\PBOOK\\EXAMPLE.D@T\n"
+            "Pop-up hot key:   0x0A19 ALT-LEFT SHIFT-P\n"
+            "Paste hot key:    0x090D ALT-RIGHT SHIFT-+\n"
+            "Modem present:    yes\n"
+            "Serial port:      COM3\n"
+            "IRQ:              3\n"
+            "Dial prefix:      ATDT\n");
+}
+
+}  // namespace
+}  // namespace dist_test

@@ -205,8 +205,12 @@ void WindowsConsole::Impl::Fit() {
     SetConsoleWindowInfo(buffer, TRUE, &whole);
     GetConsoleScreenBufferInfo(buffer, &info);
   }
-  cols = width();
-  rows = height();
+  // Wine's console on a terminal takes any window size but can show only the
+  // terminal's, which it gives as the largest window; so does Windows for
+  // what fits the screen.
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  cols = largest.X > 0 ? std::min<int>(width(), largest.X) : width();
+  rows = largest.Y > 0 ? std::min<int>(height(), largest.Y) : height();
   tooSmall = cols < kCols || rows < kRows;
 }
 

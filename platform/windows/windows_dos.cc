@@ -167,8 +167,7 @@ bool IsFolder(const std::wstring& path) {
 
 WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
   // A drive without a disk answers with an error code, never with a dialog.
-  savedErrorMode_ = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  SetErrorMode(savedErrorMode_ | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   currentDirs_.fill("\\");
 
   std::wstring cwd;
@@ -218,7 +217,6 @@ WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move
 
 WindowsDos::~WindowsDos() {
   for (const auto& [handle, file] : files_) CloseHandle(Native(file.handle));
-  SetErrorMode(savedErrorMode_);
 }
 
 std::optional<WindowsDos::Root> WindowsDos::RootOf(uint8_t drive) {
@@ -541,7 +539,7 @@ ErrorCode WindowsDos::CurrentDir(uint8_t drive, std::string& path) {
 ErrorCode WindowsDos::ChangeDir(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, WindowsOp::ChangeDir, resolved); error != kOk)
-    return error == kAccessDenied ? kPathNotFound : error;
+    return error;
   if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return kPathNotFound;
   std::string dir;

@@ -4,7 +4,9 @@
 //
 // The current drive and each drive's current directory live in this object;
 // the process's own current directory is never changed. Windows handles are
-// owned here; the destructor closes any still open.
+// owned here; the destructor closes any still open. Making one turns off
+// Windows' dialogs for drives without a disk in the whole process: such a
+// drive then answers with a DOS error code.
 //
 // What Windows gives DOS meaning for:
 // - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that DOS
@@ -125,7 +127,6 @@ class WindowsDos : public Dos {
   uint8_t currentDrive_ = 2;
   std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
   std::map<Handle, OpenFile> files_;         // DOS handle -> Windows handle
-  unsigned int savedErrorMode_ = 0;
 };
 
 }  // namespace dos

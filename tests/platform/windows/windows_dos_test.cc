@@ -483,7 +483,6 @@ TEST_F(WindowsDosLinkTest, PathsNeverLeaveTheirDrive) {
       {"C:\\OUT\\NEW.TXT", kCreate, kPathNotFound},
       {"C:\\OUT\\SECRET.TXT", kDelete, kPathNotFound},
       {"C:\\OUT\\SUB", kMakeDir, kPathNotFound},
-      {"C:\\OUT", kChangeDir, kPathNotFound},
       // A final name that leads out is there but may not be used.
       {"C:\\SECRET.TXT", kOpenRead, kAccessDenied},
       {"C:\\SECRET.TXT", kOpenBoth, kAccessDenied},
@@ -491,6 +490,7 @@ TEST_F(WindowsDosLinkTest, PathsNeverLeaveTheirDrive) {
       {"C:\\SECRET.TXT", kDelete, kAccessDenied},
       {"C:\\OUT", kOpenRead, kAccessDenied},
       {"C:\\OUT", kMakeDir, kAccessDenied},
+      {"C:\\OUT", kChangeDir, kAccessDenied},
       // A link that stays on the drive is a folder like any other.
       {"C:\\INNER\\ZOV.EXE", kOpenBoth, kOk},
       {"C:\\INNER", kChangeDir, kOk},

@@ -291,7 +291,7 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, WindowsOp op, Resolved& 
   // junction on the way can still lead anywhere: where it leads must lie in the
   // drive's folder.
   const std::optional<std::wstring> folder = FinalPathOf(result.hostFolder);
-  if (!folder || !LiesIn(*folder, root->finalPath)) return kPathNotFound;
+  if (!folder || !LiesIn(*folder, root->finalPath)) return kAccessDenied;
   if (result.exists && !parsed.names.empty()) {
     const std::optional<std::wstring> reached = FinalPathOf(result.hostPath);
     if (!reached || !LiesIn(*reached, root->finalPath)) return kAccessDenied;
@@ -488,6 +488,8 @@ ErrorCode WindowsDos::SetStamp(Handle handle, uint32_t stamp) {
 
 ErrorCode WindowsDos::Delete(std::string_view path) {
   Resolved resolved;
+  // A link that leads out is refused like any other use of it: Windows would
+  // delete the link itself, but Wine deletes the host file it leads to.
   if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
     return error;
   if (!resolved.exists) return kFileNotFound;

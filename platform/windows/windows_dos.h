@@ -18,8 +18,10 @@
 //   drops them ("READ.ME." is "READ.ME"), so nothing is made that Windows'
 //   own programs could not name.
 // - A path never reaches a file or folder outside its drive's folder, however
-//   links or junctions lead: a folder on the way that leads out gives
-//   kPathNotFound, a final name that leads out kAccessDenied.
+//   links or junctions lead: a link or junction that stays inside is followed,
+//   and any use of a path that one would lead out gives kAccessDenied, Delete
+//   of such a link too (under Wine, deleting a host link deletes what it
+//   leads to).
 // - A file with the read-only attribute is read-only: opening it for writing,
 //   creating over it and deleting it give kAccessDenied, even where Windows
 //   would let the caller write anyway. Folders follow their access rights only

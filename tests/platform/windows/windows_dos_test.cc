@@ -477,20 +477,22 @@ TEST_F(WindowsDosLinkTest, PathsNeverLeaveTheirDrive) {
     Call call;
     ErrorCode code;
   } cases[] = {
-      // A folder on the way that leads out is not on the drive.
-      {"C:\\OUT\\SECRET.TXT", kOpenRead, kPathNotFound},
-      {"C:\\OUT\\SECRET.TXT", kCreate, kPathNotFound},
-      {"C:\\OUT\\NEW.TXT", kCreate, kPathNotFound},
-      {"C:\\OUT\\SECRET.TXT", kDelete, kPathNotFound},
-      {"C:\\OUT\\SUB", kMakeDir, kPathNotFound},
-      // A final name that leads out is there but may not be used.
+      // A folder on the way that leads out, or a final name that does.
+      {"C:\\OUT\\SECRET.TXT", kOpenRead, kAccessDenied},
+      {"C:\\OUT\\SECRET.TXT", kCreate, kAccessDenied},
+      {"C:\\OUT\\NEW.TXT", kCreate, kAccessDenied},
+      {"C:\\OUT\\SECRET.TXT", kDelete, kAccessDenied},
+      {"C:\\OUT\\SUB", kMakeDir, kAccessDenied},
+      {"C:\\OUT\\SUB", kChangeDir, kAccessDenied},
       {"C:\\SECRET.TXT", kOpenRead, kAccessDenied},
       {"C:\\SECRET.TXT", kOpenBoth, kAccessDenied},
       {"C:\\SECRET.TXT", kCreate, kAccessDenied},
+      // Under Wine, deleting a host link deletes what it leads to.
       {"C:\\SECRET.TXT", kDelete, kAccessDenied},
       {"C:\\OUT", kOpenRead, kAccessDenied},
       {"C:\\OUT", kMakeDir, kAccessDenied},
       {"C:\\OUT", kChangeDir, kAccessDenied},
+      {"C:\\OUT", kDelete, kAccessDenied},
       // A link that stays on the drive is a folder like any other.
       {"C:\\INNER\\ZOV.EXE", kOpenBoth, kOk},
       {"C:\\INNER", kChangeDir, kOk},
@@ -527,7 +529,7 @@ TEST_F(WindowsDosLinkTest, PathsNeverLeaveTheirDrive) {
     names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::wstring>{L"secret.txt"});
   EXPECT_EQ(CurrentDir(), "C:\\INNER");
-  EXPECT_FALSE(dos_->SameFile("C:\\SECRET.TXT", "C:\\SECRET.TXT"));
+  EXPECT_FALSE(dos_->SameFile("C:\\OUT\\SECRET.TXT", "C:\\OUT\\SECRET.TXT"));
   EXPECT_TRUE(dos_->SameFile("C:\\INNER\\ZOV.EXE", "C:\\PBOOK\\ZOV.EXE"));
 }
 

@@ -310,27 +310,33 @@ ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) 
 
 // Files -----------------------------------------------------------------------
 
+std::optional<WindowsDos::FileId> WindowsDos::IdOf(std::string_view dosPath) {
+  Resolved resolved;
+  if (Resolve(dosPath, WindowsOp::Open, resolved) != kOk || !resolved.exists) return std::nullopt;
+  const HANDLE handle = OpenToLookAt(resolved.hostPath);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FileId> id = IdOf(handle);
+  CloseHandle(handle);
+  return id;
+}
+
+std::optional<WindowsDos::FileId> WindowsDos::IdOf(void* windowsHandle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(Native(windowsHandle), &info)) return std::nullopt;
+  return FileId{info.dwVolumeSerialNumber,
+                (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 bool WindowsDos::SameFile(std::string_view first, std::string_view second) {
-  Resolved a, b;
-  if (Resolve(first, WindowsOp::Open, a) != kOk || !a.exists ||
-      Resolve(second, WindowsOp::Open, b) != kOk || !b.exists) {
-    return false;
-  }
-  BY_HANDLE_FILE_INFORMATION infoA, infoB;
-  const HANDLE handleA = OpenToLookAt(a.hostPath);
-  if (handleA == INVALID_HANDLE_VALUE) return false;
-  const HANDLE handleB = OpenToLookAt(b.hostPath);
-  bool same = false;
-  if (handleB != INVALID_HANDLE_VALUE) {
-    same = GetFileInformationByHandle(handleA, &infoA) &&
-           GetFileInformationByHandle(handleB, &infoB) &&
-           infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
-           infoA.nFileIndexHigh == infoB.nFileIndexHigh &&
-           infoA.nFileIndexLow == infoB.nFileIndexLow;
-    CloseHandle(handleB);
-  }
-  CloseHandle(handleA);
-  return same;
+  const std::optional<FileId> a = IdOf(first);
+  return a && a == IdOf(second);
+}
+
+bool WindowsDos::IsFileAt(Handle handle, std::string_view path) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return false;
+  const std::optional<FileId> open = IdOf(file->handle);
+  return open && open == IdOf(path);
 }
 
 ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {

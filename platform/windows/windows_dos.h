@@ -76,6 +76,10 @@ class WindowsDos : public Dos {
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
   ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
+  // Whether the open file is still the file that path names now (the same
+  // volume and file index), however path reaches it; false when path names no
+  // file or handle is not open.
+  bool IsFileAt(Handle handle, std::string_view path);
   ErrorCode GetExecutable(Handle handle, bool& executable) override;
   ErrorCode SetExecutable(Handle handle, bool executable) override;
 
@@ -111,6 +115,12 @@ class WindowsDos : public Dos {
     uint32_t attributes = 0;  // of the final name, when it exists
     bool exists = false;
   };
+  // One file of Windows, whatever name reaches it.
+  struct FileId {
+    uint32_t volume = 0;
+    uint64_t index = 0;
+    bool operator==(const FileId&) const = default;
+  };
   struct OpenFile {
     void* handle = nullptr;
     bool writable = false;
@@ -120,6 +130,9 @@ class WindowsDos : public Dos {
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   ErrorCode Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved);
+  // nullopt when the path names no file or it cannot be asked.
+  std::optional<FileId> IdOf(std::string_view dosPath);
+  std::optional<FileId> IdOf(void* windowsHandle);
   Handle Adopt(void* windowsHandle, bool writable);
   OpenFile* Find(Handle handle);
   // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.

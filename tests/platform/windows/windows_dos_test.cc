@@ -429,6 +429,29 @@ TEST_F(WindowsDosTest, SameFileKnowsOneFileUnderEverySpelling) {
     EXPECT_EQ(dos_->SameFile(c.first, c.second), c.same) << c.first << " and " << c.second;
 }
 
+TEST_F(WindowsDosTest, AnOpenFileIsKnownUnderItsNamesUntilReplaced) {
+  WriteFile(C() / L"pbook/zov.exe", "z");
+  map_.Mount('E', dos::WideToUtf8((C() / L"pbook").wstring()));
+  dos_ = MakeDos();
+  Handle handle;
+  ASSERT_EQ(dos_->Open("C:\\PBOOK\\ZOV.EXE", Access::ReadWrite, handle), kOk);
+  for (const char* path : {"C:\\PBOOK\\ZOV.EXE", "c:\\pbook\\zov.exe", "E:\\ZOV.EXE"})
+    EXPECT_TRUE(dos_->IsFileAt(handle, path)) << path;
+  uint32_t written;
+  ASSERT_EQ(dos_->Write(handle, "rewritten", 9, written), kOk);
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\PBOOK\\ZOV.EXE")) << "rewritten in place";
+
+  // Another file put in its place under the same name, as a new installation does.
+  ASSERT_TRUE(MoveFileExW((C() / L"pbook/zov.exe").c_str(), (C() / L"pbook/old.exe").c_str(), 0));
+  WriteFile(C() / L"pbook/zov.exe", "new");
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\ZOV.EXE"));
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE"));
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\NONE.EXE"));
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK"));
+  EXPECT_EQ(dos_->Close(handle), kOk);
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE")) << "a closed handle";
+}
+
 TEST_F(WindowsDosTest, ProgramsAreExecutableByTheirNames) {
   const struct {
     const wchar_t* name;

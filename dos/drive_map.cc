@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "dos/dosbox_config.h"
 
 namespace dos {
 namespace {
@@ -47,6 +50,19 @@ DriveMap DriveMap::FromEnvironment(const GetEnv& getenv) {
 }
 
 void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
+  if (const char* config = getenv("DOS_DRIVES_FROM"); config != nullptr && config[0] != '\0') {
+    std::vector<DosboxMount> mounts;
+    std::string error;
+    const char* home = getenv("HOME");
+    std::error_code cwdError;
+    const std::string cwd = std::filesystem::current_path(cwdError).string();
+    if (ReadDosboxConfigFile(config, home ? home : "", cwd, mounts, error)) {
+      for (const DosboxMount& mount : mounts) {
+        if (const auto root = fullPath(mount.folder))
+          Mount(mount.letter, *root, /*createOnFirstUse=*/false, mount.readOnly);
+      }
+    }
+  }
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string name = std::string("DOS_DRIVE_") + letter;
     const char* value = getenv(name.c_str());
@@ -60,9 +76,14 @@ void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
   }
 }
 
-void DriveMap::Mount(char letter, std::string root, bool createOnFirstUse) {
+void DriveMap::Mount(char letter, std::string root, bool createOnFirstUse, bool readOnly) {
   if (const auto index = IndexOf(letter))
-    drives_[*index] = Drive{std::move(root), createOnFirstUse};
+    drives_[*index] = Drive{std::move(root), createOnFirstUse, readOnly};
+}
+
+bool DriveMap::IsReadOnly(char letter) const {
+  const auto index = IndexOf(letter);
+  return index && drives_[*index] && drives_[*index]->readOnly;
 }
 
 void DriveMap::Unmount(char letter) {

@@ -1,11 +1,17 @@
 // Which host folder stands behind each drive letter.
 //
-// Setting: DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
-// unmounts it). Letters without a setting keep their defaults: Z: is the host
-// root "/", and C: is "dovrin-phone/drive_c" under the XDG data directory
-// ($XDG_DATA_HOME, else ~/.local/share), created the first time C: is used.
+// Settings, each over the one before:
+// - the defaults: Z: is the host root "/", and C: is "dovrin-phone/drive_c"
+//   under the XDG data directory ($XDG_DATA_HOME, else ~/.local/share),
+//   created the first time C: is used;
+// - DOS_DRIVES_FROM=<DOSBox configuration file>: its mount lines
+//   (dosbox_config.h), a CD-ROM drive read-only;
+// - DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
+//   unmounts it).
 // No other letter exists. Another host starts from defaults of its own and
-// applies the same settings over them (ApplySettings).
+// applies the same settings over them (ApplySettings). A configuration file
+// that cannot be read adds no drives here; StartUpProblem (start_up_check.h)
+// says why.
 #pragma once
 
 #include <array>
@@ -25,14 +31,18 @@ class DriveMap {
   DriveMap() = default;
   // Reads the settings through getenv (the process environment by default).
   static DriveMap FromEnvironment(const GetEnv& getenv = nullptr);
-  // Applies the DOS_DRIVE_<LETTER> settings read through getenv over the
-  // drives mounted now; a letter whose folder has no full form is unmounted.
+  // Applies the DOS_DRIVES_FROM and DOS_DRIVE_<LETTER> settings read through
+  // getenv over the drives mounted now; a letter whose folder has no full
+  // form is unmounted.
   void ApplySettings(const GetEnv& getenv, const FullPath& fullPath);
 
-  // letter is 'A'..'Z' (either case). root is an absolute host folder.
-  void Mount(char letter, std::string root, bool createOnFirstUse = false);
+  // letter is 'A'..'Z' (either case). root is an absolute host folder. A
+  // read-only drive takes no writes of any kind: the Dos layers refuse them
+  // with kAccessDenied, as DOS does on a CD-ROM drive.
+  void Mount(char letter, std::string root, bool createOnFirstUse = false, bool readOnly = false);
   void Unmount(char letter);
   bool IsMounted(char letter) const;
+  bool IsReadOnly(char letter) const;
   // The host folder of a drive, made if it was mounted to be created on first
   // use; nullopt when the letter is not mounted or its folder cannot be had.
   std::optional<std::string> Root(char letter);
@@ -43,6 +53,7 @@ class DriveMap {
   struct Drive {
     std::string root;
     bool createOnFirstUse = false;
+    bool readOnly = false;
   };
   std::array<std::optional<Drive>, 26> drives_;
 };

@@ -3,7 +3,8 @@
 // screen: a drive variable (DOS_DRIVE_<LETTER>) naming a folder that does not
 // exist or something that is not a folder, and a working directory that lies
 // on no drive or whose names DOS cannot hold. A drive mounted to be created on
-// first use (the default C:) is no mistake while its folder is missing.
+// first use (the default C:) is no mistake while its folder is missing. So is
+// a DOSBox configuration (DOS_DRIVES_FROM) with a line it cannot read.
 #pragma once
 
 #include <string>

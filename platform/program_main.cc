@@ -49,22 +49,35 @@ int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRo
   return end.code;
 }
 
+// Mistakes in the drives or the starting folder end a program here, pointed
+// out, rather than later as failures that hide their cause; empty when none.
+std::string StartUpProblem(const dos::DriveMap& drives) {
+  return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory());
+}
+
 class Host : public ProgramHost {
  public:
-  Host(const ProgramInfo& info, dos::Dos& dos) : info_(info), dos_(dos) {}
+  Host(const ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
+      : info_(info), drives_(drives), dos_(dos) {}
 
-  dos::Dos& Drives() override { return dos_; }
+  // Only options that use the drives need them free of mistakes.
+  dos::Dos& Drives() override {
+    if (std::string problem = StartUpProblem(drives_); !problem.empty())
+      dos::EndProgram(1, std::move(problem));
+    return dos_;
+  }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
     return MakeHostFileDos(hostPath, dosPath);
   }
   int RunOnTerminal(const ProgramRoutine& routine) override {
-    return RunProgramOnTerminal(info_, dos_, routine);
+    return RunProgramOnTerminal(info_, Drives(), routine);
   }
   std::ostream& Out() override { return std::cout; }
   std::ostream& Err() override { return std::cerr; }
 
  private:
   const ProgramInfo& info_;
+  const dos::DriveMap& drives_;
   dos::Dos& dos_;
 };
 
@@ -74,10 +87,16 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
   const dos::DriveMap drives = HostDrives();
   const std::unique_ptr<dos::Dos> dos = MakeHostDos(drives);
   if (argc > 1 && info.options) {
-    Host host(info, *dos);
-    if (const auto code = info.options(std::vector<std::string>(argv + 1, argv + argc), host)) {
-      const int output = FinishOutput(info);
-      return *code == 0 ? output : *code;
+    Host host(info, drives, *dos);
+    try {
+      if (const auto code = info.options(std::vector<std::string>(argv + 1, argv + argc), host)) {
+        const int output = FinishOutput(info);
+        return *code == 0 ? output : *code;
+      }
+    } catch (const dos::ProgramEnd& end) {
+      std::cout.flush();
+      std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
+      return end.code;
     }
   }
   if (argc > 1) {
@@ -95,10 +114,7 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRou
                  info.usage.empty() ? "" : " | ", info.usage.c_str());
     return 2;
   }
-  // Mistakes in the drives or the starting folder end here, pointed out,
-  // rather than later as failures that hide their cause.
-  const std::string hostCwd = HostWorkingDirectory();
-  if (const std::string problem = dos::StartUpProblem(drives, nullptr, hostCwd); !problem.empty()) {
+  if (const std::string problem = StartUpProblem(drives); !problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), problem.c_str());
     return 1;
   }

@@ -235,6 +235,7 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
+  if (access != Access::ReadOnly && OnReadOnlyDrive(resolved)) return kAccessDenied;
   struct stat info;
   if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Open);
   if (!S_ISREG(info.st_mode)) return kAccessDenied;
@@ -252,12 +253,14 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
     return kAccessDenied;
   }
   handle = Adopt(descriptor);
+  files_[handle].readOnlyDrive = OnReadOnlyDrive(resolved);
   return kOk;
 }
 
 ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
+  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
   struct stat info;
   if (resolved.exists) {
     if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
@@ -364,6 +367,7 @@ ErrorCode HostDos::GetStamp(Handle handle, uint32_t& stamp) {
 ErrorCode HostDos::SetStamp(Handle handle, uint32_t stamp) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
+  if (file->readOnlyDrive) return kAccessDenied;
   if (const ErrorCode error = ApplyStamp(file->descriptor, stamp); error != kOk) return error;
   file->stamp = stamp;
   return kOk;
@@ -373,6 +377,7 @@ ErrorCode HostDos::Delete(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
+  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
   struct stat info, folder;
   if (lstat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Delete);
   if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return kAccessDenied;
@@ -393,6 +398,7 @@ ErrorCode HostDos::GetExecutable(Handle handle, bool& executable) {
 ErrorCode HostDos::SetExecutable(Handle handle, bool executable) {
   const OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
+  if (file->readOnlyDrive) return kAccessDenied;
   struct stat info;
   if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
   mode_t mode = info.st_mode & 07777;
@@ -436,6 +442,7 @@ ErrorCode HostDos::ChangeDir(std::string_view path) {
 ErrorCode HostDos::MakeDir(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
+  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
   if (resolved.exists) return kAccessDenied;
   struct stat folder;
   if (stat(resolved.hostFolder.c_str(), &folder) != 0)
@@ -450,6 +457,7 @@ int32_t HostDos::FreeBytes(uint8_t drive) {
   const auto root = drives_.Root(static_cast<char>('A' + *index));
   struct statvfs info;
   if (!root || statvfs(root->c_str(), &info) != 0) return -1;
+  if (drives_.IsReadOnly(static_cast<char>('A' + *index))) return 0;
   constexpr uint64_t kMax = INT32_MAX;
   const uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
   if (unit != 0 && info.f_bavail > kMax / unit) return INT32_MAX;

@@ -15,6 +15,10 @@
 //   DOS attribute, even to the superuser: opening it for writing, creating
 //   over it, deleting it, and creating or deleting in such a folder give
 //   kAccessDenied. Opening a folder or anything but a plain file does too.
+// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
+//   creating, deleting, making a folder, setting a date or the executable
+//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
+//   bytes free.
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
@@ -88,6 +92,7 @@ class HostDos : public Dos {
   struct OpenFile {
     int descriptor = -1;
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+    bool readOnlyDrive = false;
     // The file pointer is kept here: reads and writes name their offset, so a
     // read served from the read-ahead costs no host call.
     int64_t position = 0;
@@ -97,6 +102,9 @@ class HostDos : public Dos {
   // op names the call, for the code of a folder that cannot be listed.
   ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
   Handle Adopt(int descriptor);
+  bool OnReadOnlyDrive(const Resolved& resolved) const {
+    return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
+  }
   OpenFile* Find(Handle handle);
   // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
   std::optional<uint8_t> DriveIndex(uint8_t drive) const;

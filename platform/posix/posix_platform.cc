@@ -11,9 +11,14 @@
 namespace platform {
 
 const std::string_view kHostDriveHelp =
-    "Drives: DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a host folder\n"
-    "(for example DOS_DRIVE_C=$HOME/dos/c). Without settings, C: is\n"
-    "$XDG_DATA_HOME/dovrin-phone/drive_c (else ~/.local/share/...) and Z: is /.\n";
+    "Drives, each way over the one before:\n"
+    "  without settings, C: is $XDG_DATA_HOME/dovrin-phone/drive_c (else\n"
+    "  ~/.local/share/...) and Z: is /;\n"
+    "  DOS_DRIVES_FROM=<DOSBox configuration> takes the drives from the mount\n"
+    "  lines of its [autoexec] section (for example DOS_DRIVES_FROM=~/.dosbox/\n"
+    "  dosbox-0.74-3.conf), a drive mounted with -t cdrom read-only;\n"
+    "  DOS_DRIVE_<LETTER>=<folder> maps one drive letter to a host folder (for\n"
+    "  example DOS_DRIVE_C=$HOME/dos/c; empty: no such drive).\n";
 
 dos::DriveMap HostDrives() {
   return dos::DriveMap::FromEnvironment();

@@ -1,0 +1,92 @@
+// The programs on the drives of a DOSBox configuration, with no terminal: a
+// line they cannot read ends them before any screen, and an installation
+// from a CD-ROM drive works as from any other, leaving the CD-ROM as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "dist_test_support.h"
+#include "tmux_session.h"
+
+namespace dist_test {
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
+
+std::string InFolder(const fs::path& folder, const fs::path& config, const std::string& command) {
+  return "cd " + ShellQuoted(folder.string()) + " && env -u DOS_DRIVE_C -u DOS_DRIVE_Z " +
+         "DOS_DRIVES_FROM=" + ShellQuoted(config.string()) + " " + command + " </dev/null";
+}
+
+TEST(DosboxDrives, ALineThatCannotBeReadEndsTheProgramBeforeTheScreen) {
+  testing_support::TempDir dir;
+  const fs::path config = dir / "dosbox.conf";
+  testing_support::WriteFile(
+      config, "[autoexec]\nmount c " + dir.path().string() + "\nmount d \"/no where\n");
+  const std::pair<std::string, std::string> runs[] = {
+      {"INSTALL.EXE", ""},
+      {"INSTALL.EXE", " --answers /dev/null"},
+      {"ZOVCFIG.EXE", ""},
+      {"ZOVCFIG.EXE", " --show"},
+  };
+  for (const auto& [program, options] : runs) {
+    SCOPED_TRACE(program + options);
+    const CommandResult result = RunCommand(
+        InFolder(dir.path(), config, ShellQuoted((DistDir() / program).string()) + options) +
+        " 2>" + ShellQuoted((dir / "err").string()));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    const Bytes err = testing_support::ReadFile(dir / "err");
+    EXPECT_EQ(std::string(err.begin(), err.end()),
+              std::string(program) + ": DOS_DRIVES_FROM names " + config.string() +
+                  ": line 3: a quote is not closed: mend that line of the DOSBox configuration "
+                  "or unset DOS_DRIVES_FROM\n");
+  }
+}
+
+TEST(DosboxDrives, InstallsFromACdRomDriveAndConfiguresTheCopy) {
+  testing_support::TempDir dir;
+  const fs::path cd = dir / "cd", driveC = dir / "hard disk";
+  fs::create_directories(driveC);
+  for (const char* name : kDistFiles) {
+    fs::create_directories(cd);
+    fs::copy_file(DistDir() / name, cd / name);
+  }
+  const fs::path config = dir / "dosbox.conf";
+  testing_support::WriteFile(config, "[autoexec]\nmount c \"" + driveC.string() + "\"\nmount d " +
+                                         cd.string() + " -t cdrom\nd:\ninstall\n");
+  testing_support::WriteFile(dir / "site.ans",
+                             "dialing = yes\nmodem = yes\nport = 1\n"
+                             "irq = default\ndial = tone\n");
+  const CommandResult install = RunCommand(
+      InFolder(cd, config, "./INSTALL.EXE --answers " + ShellQuoted((dir / "site.ans").string())) +
+      " 2>&1");
+  ASSERT_EQ(install.exitCode, 0) << install.out;
+  EXPECT_NE(install.out.find("Dovrin Phone is installed in C:\\PBOOK\n"), std::string::npos);
+  for (const char* name : kDistFiles) {
+    EXPECT_EQ(testing_support::ReadFile(cd / name), testing_support::ReadFile(DistDir() / name))
+        << "the CD-ROM keeps " << name;
+  }
+
+  const fs::path installed = driveC / "PBOOK";
+  const CommandResult set =
+      RunCommand(InFolder(installed, config, "./ZOVCFIG.EXE --set popup=B") + " 2>&1");
+  EXPECT_EQ(set.exitCode, 0) << set.out;
+  const CommandResult show = RunCommand(InFolder(installed, config, "./ZOV.EXE") + " 2>&1");
+  EXPECT_NE(show.out.find("Data file:        C:\\PBOOK\\EXAMPLE.D@T\n"), std::string::npos)
+      << show.out;
+  EXPECT_NE(show.out.find("Pop-up hot key:   0x0647 CTRL-LEFT SHIFT-HOME\n"), std::string::npos)
+      << show.out;
+
+  // On the CD-ROM, ZOV.EXE cannot be opened for writing.
+  const CommandResult refused =
+      RunCommand(InFolder(cd, config, "./ZOVCFIG.EXE --set popup=B") + " 2>&1");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
+}
+
+}  // namespace
+}  // namespace dist_test

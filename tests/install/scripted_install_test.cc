@@ -198,6 +198,20 @@ TEST(ScriptedInstall, AFailedStoreStopsWithExitCode1) {
             DistributionFiles().at("ZOV.EXE"));
 }
 
+TEST(ScriptedInstall, AZovExeWithoutItsBlockIsReportedAndNotStored) {
+  ScriptedRun scripted;
+  Prepare(scripted.run, nullptr);
+  const Bytes noBlock = testing_support::MakeExeBytes(kZovSize, 0, nullptr, 0);
+  testing_support::WriteFile(scripted.run.Dist() / "ZOV.EXE", noBlock);
+  EXPECT_EQ(scripted.Run(""), 1);
+  EXPECT_EQ(scripted.err.str(),
+            "Unable to modify exe file C:\\PBOOK\\ZOV.EXE: your copy of Dovrin Phone may be "
+            "defective.\n");
+  EXPECT_EQ(scripted.run.end.report,
+            "Error storing configuration data in C:\\PBOOK\\ZOV.EXE (error 103, file not open)");
+  EXPECT_EQ(testing_support::ReadFile(scripted.run.Target() / "ZOV.EXE"), noBlock);
+}
+
 // Through the option: the file is read and checked before anything is done.
 TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   testing_support::TempDir dir;

@@ -5,15 +5,21 @@
 // wrote. The installed files are checked byte for byte against the
 // distribution's.
 //
-// It runs where the Windows build and Wine are: DOVRIN_WINDOWS_DIST_DIR names
-// that build's distribution folder, and WINEPREFIX a prepared Wine prefix
-// (scripts/test-windows sets both); elsewhere it is skipped.
+// A second run puts the Windows and the Linux installer side by side and
+// checks that they show the same screens, colours and cursor at each question,
+// and that Ctrl-C ends both as Ctrl-Break.
+//
+// They run where the Windows build and Wine are: DOVRIN_WINDOWS_DIST_DIR names
+// that build's distribution folder, WINEPREFIX a prepared Wine prefix and
+// DOVRIN_DIST_DIR the Linux distribution folder (scripts/test-windows sets
+// them); elsewhere they are skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dist_test_support.h"
@@ -133,6 +139,59 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
             "Serial port:      COM3\n"
             "IRQ:              3\n"
             "Dial prefix:      ATDT\n");
+}
+
+// The screen with its colours, and the cursor where it shows.
+std::string Picture(const testing_support::TmuxSession& terminal) {
+  return terminal.ScreenWithEscapes() +
+         terminal.Format("#{?cursor_flag,cursor at #{cursor_x}:#{cursor_y},no cursor}");
+}
+
+TEST(WindowsFirstRun, ScreensColoursAndCursorAreThoseOfTheLinuxInstaller) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (WindowsDistDir().empty() || prefix == nullptr || DistDir().empty())
+    GTEST_SKIP() << "DOVRIN_WINDOWS_DIST_DIR, WINEPREFIX and DOVRIN_DIST_DIR are not set "
+                    "(scripts/test-windows)";
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir sandbox;
+  fs::create_directory(sandbox / "linux");
+  fs::create_directory(sandbox / "windows");
+  testing_support::TmuxSession linuxTerminal, windowsTerminal;
+  ASSERT_TRUE(linuxTerminal.Start(DistDir(), "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" +
+                                                 ShellQuoted((sandbox / "linux").string()) +
+                                                 " ./INSTALL.EXE; echo \"[exit $?]\"; sleep 3600"));
+  ASSERT_TRUE(windowsTerminal.Start(
+      WindowsDistDir(), "env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix) +
+                            " DOS_DRIVE_C=" + ShellQuoted(OnDriveZ(sandbox / "windows")) +
+                            " wine INSTALL.EXE; echo \"[exit $?]\"; sleep 3600"));
+
+  const std::vector<Step> steps = {
+      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+      {"Is this acceptable?(Y/N)...", "Y"},
+      {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},
+      {"Do you have a modem?(Y/N)...", "Y"},
+      {"4) Serial port  4", "C-c"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(linuxTerminal.WaitFor(step.text, {}, step.timeout))
+        << "Linux, waiting for: " << step.text << "\n"
+        << linuxTerminal.Screen();
+    ASSERT_TRUE(windowsTerminal.WaitFor(step.text, {}, step.timeout))
+        << "Windows, waiting for: " << step.text << "\n"
+        << windowsTerminal.Screen();
+    // Either may still be drawing: the pictures must come to agree.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (Picture(linuxTerminal) != Picture(windowsTerminal) &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(Picture(windowsTerminal), Picture(linuxTerminal)) << "at: " << step.text;
+    linuxTerminal.SendKeys(step.keys);
+    windowsTerminal.SendKeys(step.keys);
+  }
+  // Ctrl-C is Ctrl-Break on both, and ends the installer with exit code 255.
+  EXPECT_TRUE(linuxTerminal.WaitFor("[exit 255]")) << linuxTerminal.Screen();
+  EXPECT_TRUE(windowsTerminal.WaitFor("[exit 255]")) << windowsTerminal.Screen();
 }
 
 }  // namespace

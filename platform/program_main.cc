@@ -9,6 +9,7 @@
 #include "dos/drive_map.h"
 #include "dos/start_up_check.h"
 #include "platform/host_platform.h"
+#include "platform/presenting_dos.h"
 
 namespace platform {
 namespace {
@@ -34,8 +35,10 @@ int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRo
   dos::ProgramEnd end;
   {
     screen::Screen screen(*console);
+    // What the program drew is on the terminal before any file call waits.
+    PresentingDos presenting(dos, screen);
     try {
-      end = routine(screen, dos);
+      end = routine(screen, presenting);
     } catch (const dos::ProgramEnd& e) {
       end = e;
     }

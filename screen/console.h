@@ -16,6 +16,7 @@ enum class CursorShape { Normal, Hidden };
 struct CursorState {
   int col = 1, row = 1;  // screen positions
   CursorShape shape = CursorShape::Normal;
+  bool operator==(const CursorState&) const = default;
 };
 
 class Console {

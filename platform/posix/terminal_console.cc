@@ -683,6 +683,12 @@ void TerminalConsole::Stop() {
 void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
   if (!impl_->started) return;
   impl_->TakeSignals();
+  // Presented before every file call and wait: when nothing changed, nothing
+  // is sent, not even the cursor's place.
+  if (impl_->haveFrame && impl_->shownValid && video == impl_->wanted &&
+      cursor == impl_->wantedCursor && blink == impl_->wantedBlink) {
+    return;
+  }
   impl_->wanted = video;
   impl_->wantedCursor = cursor;
   impl_->wantedBlink = blink;

@@ -1,0 +1,90 @@
+#include "platform/presenting_dos.h"
+
+namespace platform {
+
+using dos::ErrorCode;
+using dos::Handle;
+
+ErrorCode PresentingDos::Open(std::string_view path, dos::Access access, Handle& handle) {
+  return Presented().Open(path, access, handle);
+}
+
+ErrorCode PresentingDos::Create(std::string_view path, Handle& handle) {
+  return Presented().Create(path, handle);
+}
+
+ErrorCode PresentingDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
+  return Presented().Read(handle, buffer, count, got);
+}
+
+ErrorCode PresentingDos::Write(Handle handle, const void* buffer, uint32_t count,
+                               uint32_t& written) {
+  return Presented().Write(handle, buffer, count, written);
+}
+
+ErrorCode PresentingDos::Seek(Handle handle, int64_t offset, dos::SeekFrom from,
+                              int64_t& position) {
+  return inner_.Seek(handle, offset, from, position);
+}
+
+ErrorCode PresentingDos::Commit(Handle handle) {
+  return Presented().Commit(handle);
+}
+
+ErrorCode PresentingDos::Close(Handle handle) {
+  return Presented().Close(handle);
+}
+
+ErrorCode PresentingDos::GetStamp(Handle handle, uint32_t& stamp) {
+  return Presented().GetStamp(handle, stamp);
+}
+
+ErrorCode PresentingDos::SetStamp(Handle handle, uint32_t stamp) {
+  return Presented().SetStamp(handle, stamp);
+}
+
+ErrorCode PresentingDos::Delete(std::string_view path) {
+  return Presented().Delete(path);
+}
+
+bool PresentingDos::SameFile(std::string_view first, std::string_view second) {
+  return Presented().SameFile(first, second);
+}
+
+ErrorCode PresentingDos::GetExecutable(Handle handle, bool& executable) {
+  return Presented().GetExecutable(handle, executable);
+}
+
+ErrorCode PresentingDos::SetExecutable(Handle handle, bool executable) {
+  return Presented().SetExecutable(handle, executable);
+}
+
+uint8_t PresentingDos::CurrentDrive() {
+  return inner_.CurrentDrive();
+}
+
+ErrorCode PresentingDos::SelectDrive(uint8_t drive) {
+  return inner_.SelectDrive(drive);
+}
+
+ErrorCode PresentingDos::CurrentDir(uint8_t drive, std::string& path) {
+  return inner_.CurrentDir(drive, path);
+}
+
+ErrorCode PresentingDos::ChangeDir(std::string_view path) {
+  return Presented().ChangeDir(path);
+}
+
+ErrorCode PresentingDos::MakeDir(std::string_view path) {
+  return Presented().MakeDir(path);
+}
+
+int32_t PresentingDos::FreeBytes(uint8_t drive) {
+  return Presented().FreeBytes(drive);
+}
+
+dos::DosDate PresentingDos::Today() {
+  return inner_.Today();
+}
+
+}  // namespace platform

@@ -47,9 +47,11 @@ void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
   screen.NormalCursor();
   long irq = block.ComIrq();
   // The editor takes screen positions: row 16, column 25 is window row 15,
-  // column 24. Esc leaves the IRQ as it was.
+  // column 24. Esc leaves the IRQ as it was. Typing a number replaces the
+  // one shown: typed behind it, 12 over a 5 would be 51 and a beep.
   if (screen::LineEditor(screen, colors)
-          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", 1, 15, irq)) {
+          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", 1, 15, irq,
+                       screen::FirstKey::Replaces)) {
     block.SetComIrq(static_cast<uint8_t>(irq));
   }
   screen.HiddenCursor();

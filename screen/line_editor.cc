@@ -36,11 +36,13 @@ void DrawField(Screen& screen, const FieldPlace& field, const std::string& text,
 // Edits text in the field until Enter is accepted (true) or Esc (false).
 // accept judges the text on Enter; a refused text beeps and editing goes on.
 template <typename Accept>
-bool EditField(Screen& screen, const FieldPlace& field, std::string& text, Accept accept) {
+bool EditField(Screen& screen, const FieldPlace& field, FirstKey first, std::string& text,
+               Accept accept) {
   const std::string start = text;
   size_t pos = text.size();
   size_t offset = 0;
   bool insert = true;
+  bool untouched = first == FirstKey::Replaces;
   for (;;) {
     offset = ScrollOffset(offset, pos, field);
     DrawField(screen, field, text, offset);
@@ -50,6 +52,11 @@ bool EditField(Screen& screen, const FieldPlace& field, std::string& text, Accep
     const KeyPress key = screen.ReadKey();
     // Ctrl-Break must not end the program while a field is edited.
     if (key.ctrlBreak) continue;
+    if (untouched && key.ch >= 32) {
+      text.clear();
+      pos = offset = 0;
+    }
+    untouched = false;
     if (key.ch == 0) {
       switch (key.scan) {
         case scan::kLeft:
@@ -118,7 +125,7 @@ std::optional<long> ParseNumber(const std::string& text) {
 // as it was found, and the field is left showing the resulting text.
 template <typename Accept>
 bool RunEditor(Screen& screen, const ColorSet& colors, std::string_view prompt, int row, int col,
-               FieldPlace field, std::string& text, Accept accept) {
+               FieldPlace field, FirstKey first, std::string& text, Accept accept) {
   if (field.width == 0 || field.maxLength == 0) {
     screen.Beep(700, 100);
     return false;
@@ -130,7 +137,7 @@ bool RunEditor(Screen& screen, const ColorSet& colors, std::string_view prompt, 
   field.attr = screen.Pick(colors.field);
   screen.NormalCursor();
   std::string edited = text.substr(0, field.maxLength);
-  const bool accepted = EditField(screen, field, edited, accept);
+  const bool accepted = EditField(screen, field, first, edited, accept);
   DrawField(screen, field, accepted ? edited : text.substr(0, field.maxLength), 0);
   screen.RestoreState(saved);
   if (accepted) text = edited;
@@ -142,18 +149,18 @@ bool RunEditor(Screen& screen, const ColorSet& colors, std::string_view prompt, 
 LineEditor::LineEditor(Screen& screen, const ColorSet& colors) : screen_(screen), colors_(colors) {}
 
 bool LineEditor::ReadInteger(std::string_view prompt, int row, int col, std::string_view picture,
-                             long lo, long hi, long& value) {
+                             long lo, long hi, long& value, FirstKey first) {
   FieldPlace field;
   field.width = field.maxLength = picture.size();
   std::string text = std::to_string(value);
   long number = value;
-  const bool accepted =
-      RunEditor(screen_, colors_, prompt, row, col, field, text, [&](const std::string& typed) {
-        const std::optional<long> parsed = ParseNumber(typed);
-        if (!parsed || *parsed < lo || *parsed > hi) return false;
-        number = *parsed;
-        return true;
-      });
+  const bool accepted = RunEditor(screen_, colors_, prompt, row, col, field, first, text,
+                                  [&](const std::string& typed) {
+                                    const std::optional<long> parsed = ParseNumber(typed);
+                                    if (!parsed || *parsed < lo || *parsed > hi) return false;
+                                    number = *parsed;
+                                    return true;
+                                  });
   if (accepted) value = number;
   return accepted;
 }
@@ -163,7 +170,7 @@ bool LineEditor::ReadString(std::string_view prompt, int row, int col, int maxLe
   FieldPlace field;
   field.width = static_cast<size_t>(std::max(width, 0));
   field.maxLength = static_cast<size_t>(std::max(maxLength, 0));
-  return RunEditor(screen_, colors_, prompt, row, col, field, text,
+  return RunEditor(screen_, colors_, prompt, row, col, field, FirstKey::Edits, text,
                    [](const std::string&) { return true; });
 }
 

@@ -15,6 +15,14 @@
 
 namespace screen {
 
+// What the first key typed into a field does with the text it starts with.
+enum class FirstKey {
+  Edits,     // every key edits the text as it stands
+  Replaces,  // a printable key first replaces the whole text; any other key
+             // first (an arrow, Home, End, Backspace, Del, Ins, Ctrl-R, Enter)
+             // keeps it, and editing goes on as with Edits
+};
+
 class LineEditor {
  public:
   // Takes a copy of the colours as they are now.
@@ -25,7 +33,7 @@ class LineEditor {
   // value becomes it and the result is true; any other text beeps (700 Hz,
   // 100 ms) and editing goes on. Esc returns false with value unchanged.
   bool ReadInteger(std::string_view prompt, int row, int col, std::string_view picture, long lo,
-                   long hi, long& value);
+                   long hi, long& value, FirstKey first = FirstKey::Edits);
 
   // A field width columns wide holding up to maxLength characters, starting
   // with text. Enter stores the edited text and returns true; Esc returns false

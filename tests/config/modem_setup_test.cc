@@ -110,6 +110,8 @@ TEST(ModemSetup, PathsStoreTheirFields) {
       {"IRQ entry abandoned with Esc", "Y3Y\b\b9\x1bt", 1, 3, 5, "ATDT"},
       {"IRQ 1, the lower limit", "Y2Y\b\b1\rT", 1, 2, 1, "ATDT"},
       {"IRQ 15, the upper limit", "Y1Y\b\b15\rP", 1, 1, 15, "ATDP"},
+      {"IRQ 12 typed over the 5", "Y2Y12\rT", 1, 2, 12, "ATDT"},
+      {"IRQ 7 typed over the 5", "Y4Y7\rp", 1, 4, 7, "ATDP"},
       // Esc is "\033" here, so that no digit or letter after it joins the escape.
       {"ignored keys at every screen",
        "\033x\r5Y"

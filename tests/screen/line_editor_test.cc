@@ -146,6 +146,68 @@ TEST_F(LineEditorTest, ReadIntegerAcceptsOnlyNumbersInRange) {
   }
 }
 
+// A field whose first printable key replaces the number shown, as the IRQ
+// field of the configuration utility is; any other key first keeps it.
+TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheStartingNumber) {
+  const IntegerCase cases[] = {
+      {"12 typed over 5", 5, {Char('1'), Char('2'), Char(kEnter)}, true, 12, 0},
+      {"one digit over two", 12, {Char('7'), Char(kEnter)}, true, 7, 0},
+      {"a letter replaces too, and is refused",
+       5,
+       {Char('x'), Char(kEnter), Char(kEsc)},
+       false,
+       5,
+       1},
+      {"Enter at once keeps it", 5, {Char(kEnter)}, true, 5, 0},
+      {"Esc at once keeps it", 5, {Char(kEsc)}, false, 5, 0},
+      {"Home first keeps it", 5, {Ext(scan::kHome), Char('1'), Char(kEnter)}, true, 15, 0},
+      {"Left first keeps it", 5, {Ext(scan::kLeft), Char('1'), Char(kEnter)}, true, 15, 0},
+      {"End first keeps it", 1, {Ext(scan::kEnd), Char('2'), Char(kEnter)}, true, 12, 0},
+      {"Right first keeps it", 1, {Ext(scan::kRight), Char('3'), Char(kEnter)}, true, 13, 0},
+      {"Backspace first edits it", 12, {Char(kBackspace), Char('4'), Char(kEnter)}, true, 14, 0},
+      {"Del first keeps it", 1, {Ext(scan::kDel), Char('0'), Char(kEnter)}, true, 10, 0},
+      {"Ins first keeps it, then overtypes",
+       12,
+       {Ext(scan::kIns), Ext(scan::kHome), Char('1'), Char('4'), Char(kEnter)},
+       true,
+       14,
+       0},
+      {"Ctrl-R first keeps it", 1, {Char(kCtrlR), Char('1'), Char(kEnter)}, true, 11, 0},
+      {"Ctrl-Break does not count as the first key",
+       5,
+       {kBreak, Char('9'), Char(kEnter)},
+       true,
+       9,
+       0},
+      {"after a refused Enter typing edits",
+       5,
+       {Char('0'), Char(kEnter), Char('3'), Char(kEnter)},
+       true,
+       3,
+       1},
+  };
+  for (const IntegerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.ClearEvents();
+    Push(c.keys);
+    long value = c.start;
+    LineEditor editor(screen, colors);
+    EXPECT_EQ(editor.ReadInteger(kIrqPrompt, 16, 25, "XX", 1, 15, value, FirstKey::Replaces),
+              c.accepted);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Beeps(), c.beeps);
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+  // Until a key comes the number stands in the field as it was.
+  console.ClearEvents();
+  Push({Char('8'), Char(kEnter)});
+  long value = 5;
+  LineEditor(screen, colors)
+      .ReadInteger(kIrqPrompt, 16, 25, "XX", 1, 15, value, FirstKey::Replaces);
+  EXPECT_EQ(FirstKeyRead().screen.Text(16, 54, 2), "5 ");
+  EXPECT_EQ(value, 8);
+}
+
 TEST_F(LineEditorTest, RefusedEnterKeepsTheTextInTheField) {
   Push({Char(kBackspace), Char('0'), Char(kEnter), Char(kEsc)});
   long value = 3;

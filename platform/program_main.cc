@@ -46,6 +46,9 @@ int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRo
     // the terminal goes: without an alternate screen it is what stays there.
     screen.Present();
   }
+  // Ctrl-Break's "^C" was in the program's window, gone with the alternate
+  // screen: it is written again where the user sees why the program ended.
+  if (end.ctrlBreak) console->SetFarewell("^C\r\n");
   console.reset();
   if (!end.report.empty())
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());

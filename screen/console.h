@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 #include "screen/key_press.h"
 #include "screen/video_memory.h"
@@ -52,6 +53,10 @@ class Console {
     if (left > 0) Pause(static_cast<int>((left + 999) / 1000));
   }
   virtual void Beep(int hz, int ms) = 0;
+  // Text for the screen the console goes back to when it is given back (the
+  // shell's, after an alternate screen), written then; ignored by a console
+  // that goes back to none.
+  virtual void SetFarewell(std::string_view /*text*/) {}
   // A black-and-white display: the programs then use the monochrome attributes.
   virtual bool Monochrome() const = 0;
 };

@@ -32,7 +32,7 @@ std::string ReadConsoleLine(Screen& screen, size_t maxLength) {
       screen.GetConsole().FlushKeys();
       screen.Write("^C\r\n");
       screen.Present();
-      dos::EndProgram(255);
+      dos::EndByCtrlBreak();
     }
     if (key.ch == kEnter) {
       screen.Write("\r\n");

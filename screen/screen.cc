@@ -206,7 +206,7 @@ void Screen::CtrlBreak() {
   Write("^C");
   Write("\r\n");
   Present();
-  dos::EndProgram(255);
+  dos::EndByCtrlBreak();
 }
 
 uint8_t UpCase(uint8_t ch) {

@@ -254,6 +254,7 @@ struct TerminalConsole::Impl {
   Clock::time_point lastByte;
   std::deque<KeyPress> keys;
   bool hungUp = false;
+  std::string farewell;  // written once the terminal is back in the shell's state
 
   int rows = 0, cols = 0;
   bool tooSmall = false;
@@ -267,7 +268,7 @@ struct TerminalConsole::Impl {
   int cursorVisibility = -1;
 
   bool Open(std::string& error);
-  void Close();
+  void Close(std::string_view farewell = {});
   void SetUpColors();
   void SetUpGlyphs();
   void BuildRestore();
@@ -623,7 +624,7 @@ void TerminalConsole::Impl::DrainInput() {
   tcflush(fd, TCIFLUSH);
 }
 
-void TerminalConsole::Impl::Close() {
+void TerminalConsole::Impl::Close(std::string_view farewell) {
   const sigset_t handled = HandledSignals();
   sigset_t old;
   // A signal arriving meanwhile acts once the terminal is back, as it would have.
@@ -640,6 +641,9 @@ void TerminalConsole::Impl::Close() {
   out = in = nullptr;
   if (haveShellModes) tcsetattr(fd, TCSADRAIN, &gShellModes);
   haveShellModes = false;
+  if (!farewell.empty() && fd >= 0 && !hungUp) {
+    (void)!write(fd, farewell.data(), farewell.size());
+  }
   if (gTtyFd >= 0) RestoreSignalHandlers();
   gTtyFd = -1;
   if (wakeRead >= 0) close(wakeRead);
@@ -673,9 +677,13 @@ bool TerminalConsole::Start(std::string& error) {
   return true;
 }
 
+void TerminalConsole::SetFarewell(std::string_view text) {
+  impl_->farewell = text;
+}
+
 void TerminalConsole::Stop() {
   if (!impl_->started) return;
-  impl_->Close();
+  impl_->Close(impl_->farewell);
   impl_->started = false;
   gActive = false;
 }

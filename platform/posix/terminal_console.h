@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -23,7 +24,8 @@ class TerminalConsole : public Console {
 
   // Takes over the terminal (/dev/tty). False with a reason when there is none.
   bool Start(std::string& error);
-  // Gives the terminal back; safe to call more than once.
+  // Gives the terminal back, then writes the farewell on its normal screen
+  // (where the shell's lines are); safe to call more than once.
   void Stop();
 
   void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
@@ -36,6 +38,7 @@ class TerminalConsole : public Console {
   void PauseUntil(int64_t deadline) override;
   void Beep(int hz, int ms) override;
   bool Monochrome() const override;
+  void SetFarewell(std::string_view text) override;
 
  private:
   struct Impl;  // ncurses state, the last frame shown, the key queue

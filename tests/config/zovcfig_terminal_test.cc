@@ -76,5 +76,31 @@ TEST(ZovcfigTerminal, LeavesNoWindowBehindOnATerminalWithoutAnAlternateScreen) {
   EXPECT_EQ(shown.find("\xE2\x96"), std::string::npos) << shown;
 }
 
+// Ctrl-Break ends the program with 255; its "^C" goes with the program's
+// screen, so it is written again on the shell's screen, on a line of its own.
+TEST(ZovcfigTerminal, CtrlBreakLeavesItsCaretCOnTheShellsScreen) {
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir dir;
+  const common::SettingsBlock block;
+  testing_support::WriteFile(dir / "ZOV.EXE",
+                             testing_support::MakeExeBytes(kExeSize, kBlockOffset, block.data(),
+                                                           common::SettingsBlockSize));
+  const fs::path exitFile = dir / "exit-code";
+
+  testing_support::TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(
+      dir.path(),
+      "clear; echo BEFORE-ZOVCFIG; env LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
+          ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() + "; echo AFTER-ZOVCFIG; sleep 60"));
+  ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
+  tmux.SendKeys("C-c");
+  ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'2', '5', '5', '\n'}));
+  ASSERT_TRUE(tmux.WaitFor("AFTER-ZOVCFIG")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("BEFORE-ZOVCFIG\n^C\nAFTER-ZOVCFIG\n"), std::string::npos)
+      << tmux.Screen();
+}
+
 }  // namespace
 }  // namespace config_test

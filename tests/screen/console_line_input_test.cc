@@ -97,6 +97,7 @@ TEST_F(ConsoleLineInputTest, CtrlBreakEndsTheProgramWith255) {
     FAIL() << "the line input returned";
   } catch (const dos::ProgramEnd& end) {
     EXPECT_EQ(end.code, 255);
+    EXPECT_TRUE(end.ctrlBreak);
   }
   EXPECT_EQ(Text(46, 3, 3), "1^C");
   EXPECT_EQ(screen.WhereX(), 1);

@@ -306,6 +306,7 @@ TEST_F(ScreenTest, CtrlBreakWritesCaretCAndEndsWith255) {
       ADD_FAILURE() << name << " returned";
     } catch (const dos::ProgramEnd& end) {
       EXPECT_EQ(end.code, 255) << name;
+      EXPECT_TRUE(end.ctrlBreak) << name;
     }
     EXPECT_EQ(s.console.KeysLeft(), 0u) << name;
     EXPECT_EQ(s.console.Shown().Text(12, 15, 3), "^C ") << name;

@@ -23,6 +23,7 @@
 
 #include "dos/code_page_437.h"
 #include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_type.h"
 #include "screen/enlarge_notice.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
@@ -246,6 +247,7 @@ struct TerminalConsole::Impl {
   SCREEN* term = nullptr;
 
   ColorMode mode = ColorMode::Mono;
+  int maxColors = 0;  // 8 where the colours are held to 8 whatever the entry says
   bool linuxConsole = false;
   std::array<wchar_t, 256> glyphs{};
 
@@ -330,7 +332,10 @@ bool TerminalConsole::Impl::Open(std::string& error) {
 
   InstallSignalHandlers();
   gTtyFd = fd;
-  term = newterm(nullptr, out, in);
+  // Bright colours where the terminal shows them though its entry says 8.
+  const TerminalType chosen = ChooseTerminalType(type, std::getenv("DOVRIN_COLORS"));
+  maxColors = chosen.maxColors;
+  term = newterm(chosen.name.c_str(), out, in);
   if (term == nullptr) {
     error = std::string("the terminal type \"") + type + "\" is not known here";
     return false;
@@ -366,7 +371,7 @@ void TerminalConsole::Impl::SetUpColors() {
   const char* noColor = std::getenv("NO_COLOR");
   mode = ColorMode::Mono;
   if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() != OK) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 256) {
+  if (COLORS >= 16 && COLOR_PAIRS >= 256 && maxColors != 8) {
     mode = ColorMode::Sixteen;
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
     mode = ColorMode::Eight;

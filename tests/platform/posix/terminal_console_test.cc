@@ -302,6 +302,26 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(demo.ExitCode(), 0);
 }
 
+// xterm's own type, PuTTY's default, says 8 colours; such terminals show the
+// bright ones through SGR 90-97 and 100-107, and so do screen and tmux.
+TEST_F(TerminalConsoleTest, XtermTypesShowSixteenColoursThroughTheBrightCodes) {
+  for (const char* type : {"TERM=xterm", "TERM=screen", "TERM=rxvt"}) {
+    SCOPED_TRACE(type);
+    DemoSession demo(80, 25, {type});
+    ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+    const std::string escapes = demo.WithEscapes();
+    // Light blue on yellow (0xE9), and the backgrounds 8 to 15 with blinking off.
+    EXPECT_NE(escapes.find("\x1B[94m\x1B[103m"), std::string::npos) << escapes;
+    for (const char* background : {"\x1B[100m", "\x1B[104m", "\x1B[101m", "\x1B[107m"}) {
+      EXPECT_NE(escapes.find(background), std::string::npos) << background << "\n" << escapes;
+    }
+    EXPECT_EQ(escapes.find("\x1B[1m"), std::string::npos) << "bright as bold\n" << escapes;
+    demo.Keys("Escape");
+    EXPECT_EQ(demo.ExitCode(), 0);
+    demo.ExpectTerminalAsBefore();
+  }
+}
+
 TEST_F(TerminalConsoleTest, FallsBackOnTerminalsWithFewerColoursOrGlyphs) {
   const struct {
     const char* name;
@@ -310,8 +330,16 @@ TEST_F(TerminalConsoleTest, FallsBackOnTerminalsWithFewerColoursOrGlyphs) {
   } cases[] = {
       // Monochrome: the frame in reverse (0x70), no colours at all.
       {"NO_COLOR", {"NO_COLOR=1"}, {"\x1B[7m", "╔"}, {"\x1B[94m", "\x1B[103m", "\x1B[43m"}},
-      // Eight colours: bright foregrounds bold, bright backgrounds dark.
-      {"TERM=xterm", {"TERM=xterm"}, {"\x1B[1m\x1B[34m\x1B[43m", "╔"}, {"\x1B[103m"}},
+      // Eight colours, as the setting asks even of an entry with more: bright
+      // foregrounds bold, bright backgrounds dark.
+      {"DOVRIN_COLORS=8",
+       {"TERM=xterm", "DOVRIN_COLORS=8"},
+       {"\x1B[1m\x1B[34m\x1B[43m", "╔"},
+       {"\x1B[103m", "\x1B[94m"}},
+      {"DOVRIN_COLORS=8 on 256 colours",
+       {"TERM=xterm-256color", "DOVRIN_COLORS=8"},
+       {"\x1B[1m\x1B[34m\x1B[43m"},
+       {"\x1B[103m", "\x1B[94m"}},
       // A locale without the glyphs: plain ASCII frames.
       {"LC_ALL=C", {"LANG=C", "LC_ALL=C"}, {"+-----", "< Terminal Demo >", "|"}, {"╔", "═"}},
   };

@@ -190,6 +190,7 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
   result.drive = parsed.drive;
   result.hostPath = *root;
   result.hostFolder = *root;
+  result.root = *root;
   result.exists = true;
   for (size_t i = 0; i < parsed.names.size(); ++i) {
     const std::string& name = parsed.names[i];
@@ -202,16 +203,24 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
     }
     if (hostName.empty()) {
       if (!last) return kPathNotFound;
-      result.hostPath = Join(result.hostPath, Cp437ToUtf8(name));
+      hostName = Cp437ToUtf8(name);
       result.exists = false;
-      break;
     }
     result.hostPath = Join(result.hostPath, hostName);
+    result.relative += (result.relative.empty() ? "" : "/") + hostName;
+    if (!result.exists) break;
     if (!last && !IsFolder(result.hostPath)) return kPathNotFound;
   }
   result.names = std::move(parsed.names);
   resolved = std::move(result);
   return kOk;
+}
+
+ErrorCode HostDos::Confine(const Resolved& resolved, bool followLast, HostOp op,
+                           ConfinedEntry& entry) {
+  const int error = FindBeneath(resolved.root, resolved.relative, followLast, confinement_, entry);
+  if (error == EXDEV || error == ELOOP) return kAccessDenied;
+  return error == 0 ? kOk : HostErrorToDos(error, op);
 }
 
 ErrorCode HostDos::HostPath(std::string_view dosPath, std::string& hostPath) {
@@ -236,17 +245,23 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
   if (access != Access::ReadOnly && OnReadOnlyDrive(resolved)) return kAccessDenied;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, true, HostOp::Open, entry); error != kOk)
+    return error;
   struct stat info;
-  if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Open);
+  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return HostErrorToDos(errno, HostOp::Open);
   if (!S_ISREG(info.st_mode)) return kAccessDenied;
   if (access != Access::ReadOnly && IsReadOnly(info)) return kAccessDenied;
 
   int flags = access == Access::ReadOnly    ? O_RDONLY
               : access == Access::WriteOnly ? O_WRONLY
                                             : O_RDWR;
-  // Non-blocking only while opening, so a FIFO put in the file's place cannot hang us.
-  const int descriptor = open(resolved.hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
+  // Non-blocking only while opening, so a FIFO put in the file's place cannot
+  // hang us; no link put there meanwhile is followed.
+  const int descriptor = openat(entry.folder, entry.name.c_str(),
+                                flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Open);
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
     close(descriptor);
@@ -261,19 +276,23 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
   if (OnReadOnlyDrive(resolved)) return kAccessDenied;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, true, HostOp::Create, entry); error != kOk)
+    return error;
   struct stat info;
-  if (resolved.exists) {
-    if (stat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
+  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
   } else {
-    if (stat(resolved.hostFolder.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Create);
+    if (errno != ENOENT) return HostErrorToDos(errno, HostOp::Create);
+    if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
     if (IsReadOnly(info)) return kAccessDenied;
   }
   // Cutting the file may take away what another handle holds read ahead of it.
   for (auto& [other, open] : files_) open.readAhead->Forget();
   const int descriptor =
-      open(resolved.hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Create);
+      openat(entry.folder, entry.name.c_str(),
+             O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+  if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Create);
   handle = Adopt(descriptor);
   return kOk;
 }
@@ -378,12 +397,17 @@ ErrorCode HostDos::Delete(std::string_view path) {
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
   if (OnReadOnlyDrive(resolved)) return kAccessDenied;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
+    return error;
   struct stat info, folder;
-  if (lstat(resolved.hostPath.c_str(), &info) != 0) return HostErrorToDos(errno, HostOp::Delete);
+  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return HostErrorToDos(errno, HostOp::Delete);
   if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return kAccessDenied;
-  if (stat(resolved.hostFolder.c_str(), &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
+  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
   if (IsReadOnly(folder)) return kAccessDenied;
-  return unlink(resolved.hostPath.c_str()) == 0 ? kOk : HostErrorToDos(errno, HostOp::Delete);
+  return unlinkat(entry.folder, entry.name.c_str(), 0) == 0 ? kOk
+                                                            : HostErrorToDos(errno, HostOp::Delete);
 }
 
 ErrorCode HostDos::GetExecutable(Handle handle, bool& executable) {
@@ -431,7 +455,14 @@ ErrorCode HostDos::ChangeDir(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
     return error;
-  if (!resolved.exists || !IsFolder(resolved.hostPath)) return kPathNotFound;
+  if (!resolved.exists) return kPathNotFound;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
+    return error;
+  struct stat info;
+  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISDIR(info.st_mode))
+    return kPathNotFound;
   std::string dir;
   for (const std::string& name : resolved.names) dir += "\\" + name;
   currentDirs_[resolved.drive] = dir.empty() ? "\\" : dir;
@@ -444,11 +475,15 @@ ErrorCode HostDos::MakeDir(std::string_view path) {
   if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
   if (OnReadOnlyDrive(resolved)) return kAccessDenied;
   if (resolved.exists) return kAccessDenied;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, false, HostOp::MakeDir, entry); error != kOk)
+    return error;
   struct stat folder;
-  if (stat(resolved.hostFolder.c_str(), &folder) != 0)
-    return HostErrorToDos(errno, HostOp::MakeDir);
+  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::MakeDir);
   if (IsReadOnly(folder)) return kAccessDenied;
-  return mkdir(resolved.hostPath.c_str(), 0777) == 0 ? kOk : HostErrorToDos(errno, HostOp::MakeDir);
+  return mkdirat(entry.folder, entry.name.c_str(), 0777) == 0
+             ? kOk
+             : HostErrorToDos(errno, HostOp::MakeDir);
 }
 
 int32_t HostDos::FreeBytes(uint8_t drive) {

@@ -10,7 +10,11 @@
 // - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that
 //   DOS refuses gives kPathNotFound, a device name kAccessDenied, a drive
 //   that is not mounted kPathNotFound, a name too long for the host
-//   kPathNotFound. A path never leads out of its drive's folder.
+//   kPathNotFound. A path never leads out of its drive's folder, however
+//   host links are arranged: a link whose target stays inside the folder is
+//   followed, and an open, create, delete, make-directory or directory change
+//   that a link would lead out (or round in a loop) gives kAccessDenied.
+//   Delete removes a link itself, never what it names.
 // - A file or folder without any write permission is read-only, as with the
 //   DOS attribute, even to the superuser: opening it for writing, creating
 //   over it, deleting it, and creating or deleting in such a folder give
@@ -38,6 +42,7 @@
 
 #include "dos/dos.h"
 #include "dos/drive_map.h"
+#include "platform/posix/confined_path.h"
 #include "platform/posix/host_error.h"
 #include "platform/posix/read_ahead.h"
 
@@ -77,6 +82,9 @@ class HostDos : public Dos {
   // The host path that a DOS path names (for tests and diagnostics), or the
   // DOS error code that refuses it.
   ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  // How links are kept inside the drives: by the kernel where it can (the
+  // default), or by the walk that hosts without openat2 get (for tests).
+  void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }
 
  private:
   // A DOS path found on the host: the drive it is on, its names from the
@@ -87,6 +95,8 @@ class HostDos : public Dos {
     std::vector<std::string> names;
     std::string hostPath;
     std::string hostFolder;  // the folder holding the final name
+    std::string root;        // the drive's host folder
+    std::string relative;    // hostPath from root, host names separated by '/'
     bool exists = false;
   };
   struct OpenFile {
@@ -101,6 +111,9 @@ class HostDos : public Dos {
 
   // op names the call, for the code of a folder that cannot be listed.
   ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
+  // Finds resolved beneath its drive's folder (confined_path.h); a link that
+  // leads out or round in a loop gives kAccessDenied.
+  ErrorCode Confine(const Resolved& resolved, bool followLast, HostOp op, ConfinedEntry& entry);
   Handle Adopt(int descriptor);
   bool OnReadOnlyDrive(const Resolved& resolved) const {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
@@ -110,6 +123,7 @@ class HostDos : public Dos {
   std::optional<uint8_t> DriveIndex(uint8_t drive) const;
 
   DriveMap drives_;
+  LinkConfinement confinement_ = LinkConfinement::Kernel;
   uint8_t currentDrive_ = 25;
   std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
   std::map<Handle, OpenFile> files_;         // DOS handle -> host descriptor

@@ -10,8 +10,14 @@ namespace dos {
 std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dosPath) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path path = fs::absolute(fs::path(hostPath), error).lexically_normal();
+  fs::path path = fs::absolute(fs::path(hostPath), error).lexically_normal();
   if (error || hostPath.empty() || !path.has_filename()) return nullptr;
+  // A link named on the command line is the user's own choice: the drive is
+  // the folder of the file it leads to, which no link then has to leave.
+  if (fs::is_symlink(path, error)) {
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (!error && target.has_filename()) path = target;
+  }
   DriveMap map;
   map.Mount('C', path.parent_path().string());
   dosPath = "C:\\" + Utf8ToCp437(path.filename().string());

@@ -94,6 +94,11 @@ TEST(ConfigOptions, FileIsAHostPath) {
   EXPECT_EQ(run.out, kShownReport);
   EXPECT_EQ(run.Run({"--set", "irq=7", file.string()}), 0) << run.err;
   EXPECT_EQ(BlockIn(testing_support::ReadFile(file)).ComIrq(), 7);
+  // A link named here leads to its file, wherever that lies.
+  testing_support::TempDir links;
+  fs::create_symlink(file, links / "ZOV.EXE");
+  EXPECT_EQ(run.Run({"--set", "irq=5", (links / "ZOV.EXE").string()}), 0) << run.err;
+  EXPECT_EQ(BlockIn(testing_support::ReadFile(file)).ComIrq(), 5);
 }
 
 // The same changes through the menus and the S key, and through --set, give

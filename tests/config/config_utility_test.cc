@@ -267,12 +267,14 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       {"no identifier", true},
       {"read-only ZOV.EXE", true},
       {"block in the last 744 bytes", false},
+      {"ZOV.EXE a link out of the drive", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConfigRun run;
     const std::string name = c.name;
     std::optional<Bytes> original;
+    testing_support::TempDir outside;
     if (name == "no identifier") {
       // "PHONE" behind a byte other than 05 is no identifier.
       common::SettingsBlock block = LoadedBlock();
@@ -283,6 +285,13 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       ASSERT_EQ(chmod(run.ExePath().c_str(), 0444), 0);
     } else if (name == "block in the last 744 bytes") {
       original = run.PlaceExe(LoadedBlock(), kExeSize, kExeSize - 744);
+    } else if (name == "ZOV.EXE a link out of the drive") {
+      // A good ZOV.EXE, but in a folder that is no drive: it is never written.
+      original = testing_support::MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock().data(),
+                                               common::SettingsBlockSize);
+      testing_support::WriteFile(outside / "ZOV.EXE", Bytes{});
+      fs::create_symlink(outside / "ZOV.EXE", run.ExePath());
+      run.PlaceExeBytes(*original);
     }
     const dos::ProgramEnd end = run.Run("PHS");
     EXPECT_EQ(end.code, 0);

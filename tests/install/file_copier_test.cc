@@ -205,6 +205,22 @@ TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {
   EXPECT_EQ(installed, (std::vector<std::string>{"EXAMPLE.D@T", "INSTALL.EXE"}));
 }
 
+// An installed file that is a host link out of the drive is never written
+// through: the copy ends as for any destination that cannot be written.
+TEST(FileCopierTest, ADestinationLinkedOutOfTheDriveIsATransferError) {
+  InstallRun run;
+  run.PlaceDistribution();
+  testing_support::TempDir outside;
+  testing_support::WriteFile(outside / "victim.txt", "victim");
+  fs::create_directories(run.Target());
+  fs::create_symlink(outside / "victim.txt", run.Target() / "README.1ST");
+  ASSERT_TRUE(run.Run("YYY\r"));
+  EXPECT_EQ(run.end.code, 0);
+  EXPECT_NE(run.Showing(CopyFailed("README.1ST")), nullptr);
+  EXPECT_EQ(ReadFile(outside / "victim.txt"), Bytes({'v', 'i', 'c', 't', 'i', 'm'}));
+  EXPECT_TRUE(fs::is_symlink(run.Target() / "README.1ST"));
+}
+
 TEST(FileCopierTest, InstallsFromAReadOnlyFolder) {
   InstallRun run;
   run.PlaceDistribution();

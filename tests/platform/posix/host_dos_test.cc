@@ -422,6 +422,121 @@ TEST_F(HostDosTest, SameFileKnowsOneFileUnderEverySpelling) {
     EXPECT_EQ(dos_->SameFile(c.first, c.second), c.same) << c.first << " and " << c.second;
 }
 
+// Host links inside drive C:, over a folder that holds C: and files beside it.
+// Links whose targets stay inside C: are followed; every other arrangement is
+// refused with access denied and touches nothing outside, by the kernel's
+// confinement and by the walk of hosts without it alike.
+TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
+  enum Op { kRead, kWrite, kCreate, kDelete, kMakeDir, kChangeDir };
+  const struct {
+    const char* path;
+    Op op;
+    ErrorCode code;
+    const char* changed;  // the host file under the top folder that now holds "new"
+  } cases[] = {
+      // Followed: relative, absolute, chained, a folder link, ".." staying inside.
+      {"C:\\REL_IN", kRead, kOk, nullptr},
+      {"C:\\REL_IN", kWrite, kOk, "c/real/file.txt"},
+      {"C:\\ABS_IN", kCreate, kOk, "c/real/file.txt"},
+      {"C:\\CHAIN_IN", kWrite, kOk, "c/real/file.txt"},
+      {"C:\\DIR_IN\\FILE.TXT", kCreate, kOk, "c/real/file.txt"},
+      {"C:\\REAL\\UP_IN", kWrite, kOk, "c/real/file.txt"},
+      {"C:\\DANGLING_IN", kCreate, kOk, "c/real/new.txt"},
+      {"C:\\DANGLING_IN", kRead, kFileNotFound, nullptr},
+      {"C:\\DIR_IN\\NEW", kMakeDir, kOk, nullptr},
+      {"C:\\DIR_IN", kChangeDir, kOk, nullptr},
+      {"C:\\ABS_OUT", kDelete, kOk, nullptr},  // the link itself goes
+      // Refused: out by absolute and relative targets, chains, folder links, "..".
+      {"C:\\ABS_OUT", kRead, kAccessDenied, nullptr},
+      {"C:\\ABS_OUT", kWrite, kAccessDenied, nullptr},
+      {"C:\\REL_OUT", kCreate, kAccessDenied, nullptr},
+      {"C:\\CHAIN_OUT", kWrite, kAccessDenied, nullptr},
+      {"C:\\REAL\\UP_OUT", kCreate, kAccessDenied, nullptr},
+      {"C:\\DANGLING_OUT", kCreate, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", kRead, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", kCreate, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", kDelete, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\NEW", kMakeDir, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT", kChangeDir, kAccessDenied, nullptr},
+      {"C:\\ETC\\PASSWD", kRead, kAccessDenied, nullptr},
+      {"C:\\LOOP", kRead, kAccessDenied, nullptr},
+      {"C:\\LOOP", kCreate, kAccessDenied, nullptr},
+  };
+  for (const LinkConfinement how : {LinkConfinement::Kernel, LinkConfinement::Walk}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(how == LinkConfinement::Kernel ? "kernel: " : "walk: ") + c.path +
+                   " op " + std::to_string(c.op));
+      TempDir top;
+      const fs::path drive = fs::canonical(top.path()) / "c";
+      WriteFile(top / "victim.txt", "victim");
+      WriteFile(top / "outdir/secret.txt", "secret");
+      WriteFile(drive / "real/file.txt", "inside");
+      fs::create_symlink("real/file.txt", drive / "rel_in");
+      fs::create_symlink(drive / "real/file.txt", drive / "abs_in");
+      fs::create_symlink("chain_in2", drive / "chain_in");
+      fs::create_symlink("rel_in", drive / "chain_in2");
+      fs::create_directory_symlink("real", drive / "dir_in");
+      fs::create_symlink("../real/file.txt", drive / "real/up_in");
+      fs::create_symlink("real/new.txt", drive / "dangling_in");
+      fs::create_symlink(top / "victim.txt", drive / "abs_out");
+      fs::create_symlink("../victim.txt", drive / "rel_out");
+      fs::create_symlink("chain_out2", drive / "chain_out");
+      fs::create_symlink("rel_out", drive / "chain_out2");
+      fs::create_symlink("../../victim.txt", drive / "real/up_out");
+      fs::create_symlink("../newvictim.txt", drive / "dangling_out");
+      fs::create_directory_symlink(top / "outdir", drive / "dir_out");
+      fs::create_directory_symlink("/etc", drive / "etc");
+      fs::create_symlink("loop2", drive / "loop");
+      fs::create_symlink("loop", drive / "loop2");
+
+      DriveMap map;
+      map.Mount('C', drive.string());
+      HostDos dos(map, drive.string());
+      dos.SetLinkConfinement(how);
+      Handle handle = -1;
+      ErrorCode code = kInvalidFunction;
+      switch (c.op) {
+        case kRead:
+        case kWrite:
+          code = dos.Open(c.path, c.op == kRead ? Access::ReadOnly : Access::ReadWrite, handle);
+          break;
+        case kCreate:
+          code = dos.Create(c.path, handle);
+          break;
+        case kDelete:
+          code = dos.Delete(c.path);
+          break;
+        case kMakeDir:
+          code = dos.MakeDir(c.path);
+          break;
+        case kChangeDir:
+          code = dos.ChangeDir(c.path);
+          break;
+      }
+      EXPECT_EQ(code, c.code);
+      if (code == kOk && handle >= 0) {
+        uint32_t count = 0;
+        char text[8] = {};
+        if (c.op == kRead) {
+          EXPECT_EQ(dos.Read(handle, text, 6, count), kOk);
+          EXPECT_EQ(std::string(text, count), "inside");
+        } else {
+          EXPECT_EQ(dos.Write(handle, "new", 3, count), kOk);
+        }
+        EXPECT_EQ(dos.Close(handle), kOk);
+      }
+      if (c.changed) {
+        EXPECT_EQ(Text(ReadFile(top / c.changed)).substr(0, 3), "new");
+      }
+      EXPECT_EQ(Text(ReadFile(top / "victim.txt")), "victim");
+      EXPECT_EQ(Text(ReadFile(top / "outdir/secret.txt")), "secret");
+      EXPECT_FALSE(fs::exists(top / "newvictim.txt"));
+      EXPECT_FALSE(fs::exists(top / "outdir/new"));
+      EXPECT_TRUE(fs::is_symlink(drive / "abs_out") || c.op == kDelete);
+    }
+  }
+}
+
 TEST_F(HostDosTest, ExecutableBitFollowsTheReadBits) {
   WriteFile(C() / "run.exe", "r");
   fs::permissions(C() / "run.exe",

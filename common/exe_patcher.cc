@@ -52,6 +52,9 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
   }
   file_ = handle;
   open_ = true;
+  name_ = name;
+  knownSize_ = -1;
+  known_.clear();
   if (dos_.GetStamp(file_, originalStamp_) != dos::kOk) originalStamp_ = 0;
   return true;
 }
@@ -133,6 +136,7 @@ bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailS
     return false;
   }
   position_ = static_cast<int32_t>(p + match);
+  Know(size, position_, id, idLength);
   return true;
 }
 
@@ -153,7 +157,39 @@ void ExePatcher::Load(int32_t offset, uint8_t* destination, uint16_t count) {
     error = dos_.Read(file_, destination, count, got);
     if (error == dos::kOk && got < count) error = dos::kShortRead;
   }
-  if (error != dos::kOk) status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+  int64_t size = 0;
+  if (error == dos::kOk) error = dos_.Seek(file_, 0, dos::SeekFrom::End, size);
+  if (error != dos::kOk) {
+    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+    return;
+  }
+  Know(size, offset, destination, count);
+}
+
+void ExePatcher::Know(int64_t size, int32_t offset, const uint8_t* bytes, size_t count) {
+  knownSize_ = size;
+  knownOffset_ = offset;
+  known_.assign(bytes, bytes + count);
+}
+
+uint16_t ExePatcher::CheckUnchanged(int64_t& size) {
+  // Another program may have rewritten the file in place, or put a new one
+  // under its name (a reinstallation): the block here would then land on
+  // bytes that are not the block.
+  if (!dos_.IsFileAt(file_, name_)) return kFileChanged;
+  if (const dos::ErrorCode error = dos_.Seek(file_, 0, dos::SeekFrom::End, size)) {
+    return static_cast<uint16_t>(kIoErrorOffset + error);
+  }
+  if (knownSize_ >= 0 && size != knownSize_) return kFileChanged;
+  if (known_.empty()) return 0;
+  std::vector<uint8_t> now(known_.size());
+  int64_t reached = 0;
+  dos::ErrorCode error = dos_.Seek(file_, knownOffset_, dos::SeekFrom::Start, reached);
+  uint32_t got = 0;
+  if (error == dos::kOk)
+    error = dos_.Read(file_, now.data(), static_cast<uint32_t>(now.size()), got);
+  if (error != dos::kOk) return static_cast<uint16_t>(kIoErrorOffset + error);
+  return got == now.size() && now == known_ ? 0 : kFileChanged;
 }
 
 void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
@@ -162,6 +198,11 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
   if (status_ != 0) return;
   if (!open_) {
     status_ = kIoErrorOffset + dos::kFileNotOpen;
+    return;
+  }
+  int64_t size = 0;
+  if (const uint16_t changed = CheckUnchanged(size); changed != 0) {
+    status_ = changed;
     return;
   }
   int64_t reached = 0;
@@ -173,7 +214,12 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
   }
   // Success is reported only once the bytes are on the disk.
   if (error == dos::kOk) error = dos_.Commit(file_);
-  if (error != dos::kOk) status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+  if (error != dos::kOk) {
+    // Some bytes may have been written: the next check then finds them changed.
+    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+    return;
+  }
+  Know(std::max<int64_t>(size, int64_t{offset} + count), offset, source, count);
 }
 
 uint16_t ExePatcher::TakeStatus() {

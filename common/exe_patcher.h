@@ -6,11 +6,19 @@
 // code in the status word, which TakeStatus reads and clears. A Store while the
 // status holds an error writes nothing, so a file whose find or load failed is
 // never written.
+//
+// Nor is a file that changed since it was read: before every Store the patcher
+// checks that the name it opened still names the open file, that the file's
+// size is the one it had, and that the bytes last found, loaded or stored are
+// still there. If anything differs, nothing is written and the status is
+// kFileChanged.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos.h"
 
@@ -26,6 +34,7 @@ inline constexpr uint16_t kFindWindowSize = 4096;
 inline constexpr uint16_t kMinWindowSize = 512;
 inline constexpr uint16_t kNoMemory = 8;
 inline constexpr uint16_t kIdNotFound = 7100;
+inline constexpr uint16_t kFileChanged = 7101;
 inline constexpr uint16_t kIoErrorOffset = 10000;
 // Names longer than this cannot be opened (kPathNotFound), rather than being
 // cut to a different, shorter path.
@@ -76,6 +85,17 @@ class ExePatcher {
   StampMode mode_ = StampMode::LeaveToSystem;
   uint16_t status_ = 0;
   std::unique_ptr<uint8_t[]> window_;
+
+  // What the patcher knows of the file, checked before a store.
+  // Remembers size and the bytes at offset as the file holds them now.
+  void Know(int64_t size, int32_t offset, const uint8_t* bytes, size_t count);
+  // 0 when the file is still as known (size is its size then), else
+  // kFileChanged or 10000 plus the I/O error code.
+  uint16_t CheckUnchanged(int64_t& size);
+  std::string name_;        // as opened
+  int64_t knownSize_ = -1;  // -1: not known yet
+  int32_t knownOffset_ = 0;
+  std::vector<uint8_t> known_;  // the bytes at knownOffset_
 };
 
 }  // namespace common

@@ -52,6 +52,12 @@ class Dos {
   // spellings, two drive letters on one folder, links on the host). False when
   // either names no file.
   virtual bool SameFile(std::string_view first, std::string_view second) = 0;
+  // Whether the open file handle is still the file that path names now: the
+  // same file on the host (on POSIX its device and inode), however path
+  // reaches it, not merely a file of the same name. False when path names no
+  // file or handle is not open. A file replaced by another under its name (a
+  // reinstallation) is no longer the same; one rewritten in place still is.
+  virtual bool IsFileAt(Handle handle, std::string_view path) = 0;
   // Host extension: whether the file may be run as a program on this host.
   virtual ErrorCode GetExecutable(Handle handle, bool& executable) = 0;
   virtual ErrorCode SetExecutable(Handle handle, bool executable) = 0;

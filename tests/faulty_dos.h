@@ -81,6 +81,9 @@ class FaultyDos : public dos::Dos {
     return inner_.SetExecutable(handle, executable);
   }
 
+  bool IsFileAt(dos::Handle handle, std::string_view path) override {
+    return inner_.IsFileAt(handle, path);
+  }
   bool SameFile(std::string_view first, std::string_view second) override {
     return inner_.SameFile(first, second);
   }

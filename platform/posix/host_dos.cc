@@ -240,6 +240,19 @@ bool HostDos::SameFile(std::string_view first, std::string_view second) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool HostDos::IsFileAt(Handle handle, std::string_view path) {
+  const OpenFile* file = Find(handle);
+  Resolved resolved;
+  if (file == nullptr || Resolve(path, HostOp::Open, resolved) != kOk || !resolved.exists)
+    return false;
+  ConfinedEntry entry;
+  struct stat named, open;
+  return Confine(resolved, true, HostOp::Open, entry) == kOk &&
+         fstatat(entry.folder, entry.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(file->descriptor, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
 ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
@@ -262,6 +275,7 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   const int descriptor = openat(entry.folder, entry.name.c_str(),
                                 flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Open);
+  entry = ConfinedEntry();  // its folder's descriptor is not needed any more
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
     close(descriptor);
@@ -293,6 +307,7 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
       openat(entry.folder, entry.name.c_str(),
              O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
   if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Create);
+  entry = ConfinedEntry();
   handle = Adopt(descriptor);
   return kOk;
 }

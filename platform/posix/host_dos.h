@@ -67,6 +67,7 @@ class HostDos : public Dos {
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
   ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
+  bool IsFileAt(Handle handle, std::string_view path) override;
   ErrorCode GetExecutable(Handle handle, bool& executable) override;
   ErrorCode SetExecutable(Handle handle, bool executable) override;
 

@@ -79,7 +79,7 @@ class WindowsDos : public Dos {
   // Whether the open file is still the file that path names now (the same
   // volume and file index), however path reaches it; false when path names no
   // file or handle is not open.
-  bool IsFileAt(Handle handle, std::string_view path);
+  bool IsFileAt(Handle handle, std::string_view path) override;
   ErrorCode GetExecutable(Handle handle, bool& executable) override;
   ErrorCode SetExecutable(Handle handle, bool executable) override;
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config_run.h"
@@ -325,6 +327,74 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
     for (const auto& entry : fs::directory_iterator(run.drives.Root()))
       files.push_back(entry.path());
     EXPECT_EQ(files, original ? std::vector<fs::path>{run.ExePath()} : std::vector<fs::path>{});
+  }
+}
+
+// A console on which, just before the last key is read, another program
+// changes ZOV.EXE: as another shell or a reinstallation would while ZOVCFIG
+// waits for S.
+class ChangingConsole : public screen::HeadlessConsole {
+ public:
+  explicit ChangingConsole(std::function<void()> change) : change_(std::move(change)) {}
+  screen::KeyPress ReadKey() override {
+    if (KeysLeft() == 1 && change_) std::exchange(change_, nullptr)();
+    return HeadlessConsole::ReadKey();
+  }
+
+ private:
+  std::function<void()> change_;
+};
+
+TEST(ConfigMainFlow, AFileChangedAfterTheLoadIsNeverWritten) {
+  const Bytes original = testing_support::MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock().data(),
+                                                       common::SettingsBlockSize);
+  common::SettingsBlock other = LoadedBlock();
+  other.SetDialPrefix("ATDP");
+  const struct {
+    const char* name;
+    Bytes now;      // what the other program leaves
+    bool replaced;  // a new file under the name rather than a rewrite in place
+    bool stored;
+  } cases[] = {
+      {"rewritten in place, the block 1000 bytes later",
+       testing_support::MakeExeBytes(kExeSize + 1000, kBlockOffset + 1000, LoadedBlock().data(),
+                                     common::SettingsBlockSize, 2),
+       false, false},
+      {"rewritten in place, another block", WithBlock(original, other), false, false},
+      {"replaced by a copy of itself", original, true, false},
+      {"rewritten in place with the same bytes", original, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDrives drives;
+    const fs::path exe = drives.Root() / "ZOV.EXE";
+    testing_support::WriteFile(exe, original);
+    ChangingConsole console([&] {
+      if (!c.replaced) {
+        testing_support::WriteFile(exe, c.now);
+        return;
+      }
+      testing_support::WriteFile(drives.Root() / "NEW.TMP", c.now);
+      fs::rename(drives.Root() / "NEW.TMP", exe);
+    });
+    screen::Screen screen(console);
+    console.PushKeys("PHS");
+    auto dos = drives.MakeDos();
+    EXPECT_EQ(config::RunConfigUtility(screen, *dos).code, 0);
+
+    const Event* saved = nullptr;
+    for (const Event& event : console.Events())
+      if (event.kind == EventKind::Pause && event.ms == config::kMessagePause) saved = &event;
+    ASSERT_NE(saved, nullptr);
+    common::SettingsBlock changed = LoadedBlock();
+    changed.SetPopupHotKey(0x0A19);
+    if (c.stored) {
+      EXPECT_TRUE(WindowRowIs(saved->screen, 22, 21, "Configuration data stored successfully!"));
+      EXPECT_EQ(testing_support::ReadFile(exe), WithBlock(original, changed));
+    } else {
+      EXPECT_TRUE(WindowRowIs(saved->screen, 22, 24, "Error storing configuration data"));
+      EXPECT_EQ(testing_support::ReadFile(exe), c.now) << "nothing written";
+    }
   }
 }
 

@@ -51,6 +51,10 @@ bool PresentingDos::SameFile(std::string_view first, std::string_view second) {
   return Presented().SameFile(first, second);
 }
 
+bool PresentingDos::IsFileAt(Handle handle, std::string_view path) {
+  return Presented().IsFileAt(handle, path);
+}
+
 ErrorCode PresentingDos::GetExecutable(Handle handle, bool& executable) {
   return Presented().GetExecutable(handle, executable);
 }

@@ -31,6 +31,7 @@ class PresentingDos : public dos::Dos {
   dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
+  bool IsFileAt(dos::Handle handle, std::string_view path) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
   dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 

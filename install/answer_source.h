@@ -62,9 +62,8 @@ class AnswerSource {
   // One line typed as the new IRQ; asked again while the flow refuses it.
   virtual std::string IrqLine(Installer& in) = 0;
   // The screen shows these; only an answer source without one needs them.
-  virtual void Tell(Installer& in, Event event, std::string_view detail, int number) {
-    (void)in, (void)event, (void)detail, (void)number;
-  }
+  virtual void Tell(Installer& /*in*/, Event /*event*/, std::string_view /*detail*/,
+                    int /*number*/) {}
 };
 
 }  // namespace install

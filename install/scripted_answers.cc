@@ -114,12 +114,11 @@ void ScriptedAnswers::WaitForKey(Installer& in, Notice notice) {
   }
 }
 
-void ScriptedAnswers::EditTarget(Installer& in, std::string& target) {
+void ScriptedAnswers::EditTarget(Installer&, std::string& target) {
   if (answers_.target->size() > static_cast<size_t>(TargetEntryMaxLength)) {
     Stop(Quoted("Enter the full pathname for installation of Dovrin Phone:") +
          " takes at most 50 characters; add a shorter target");
   }
-  (void)in;
   target = *answers_.target;
 }
 
@@ -132,8 +131,7 @@ std::string ScriptedAnswers::IrqLine(Installer&) {
   return *answers_.irq;
 }
 
-void ScriptedAnswers::Tell(Installer& in, Event event, std::string_view detail, int number) {
-  (void)in;
+void ScriptedAnswers::Tell(Installer&, Event event, std::string_view detail, int number) {
   const std::string text = dos::Cp437ToUtf8(detail);
   switch (event) {
     case Event::CannotCreate:

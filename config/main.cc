@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
       "                         print them: popup=A..L, paste=A..L (or the key's\n"
       "                         name or code: popup=\"ctrl-alt-p\", paste=0x0C1E),\n"
       "                         modem=yes|no, port=1..4, irq=1..15, dial=tone|pulse\n"
-      "  Example: ZOVCFIG.EXE --set popup=B modem=yes port=1 dial=tone\n"
+      "  Examples: ZOVCFIG.EXE --show /mnt/pbook/ZOV.EXE\n"
+      "            ZOVCFIG.EXE --show --json\n"
+      "            ZOVCFIG.EXE --set popup=B modem=yes port=1 dial=tone\n"
       "Exit codes: 0 done, 1 no file, no settings block or a failed store,\n"
       "2 an unknown setting or a value out of range (nothing is written).\n",
       config::RunConfigOptions};

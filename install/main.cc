@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
       "                   (a path; none: C:\\PBOOK), existing, root, dialing, modem\n"
       "                   (yes or no), port (1-4), irq (default or 1-15) and dial\n"
       "                   (tone or pulse); # starts a comment\n"
-      "  Example: INSTALL.EXE --record site.ans, then on each machine, in the\n"
-      "           distribution folder: INSTALL.EXE --answers site.ans\n"
+      "  Examples: INSTALL.EXE --record site.ans     (once, by hand)\n"
+      "            INSTALL.EXE --answers site.ans    (then on each machine, in\n"
+      "                                              the distribution folder)\n"
       "Exit codes of --answers: 0 installed, 1 stopped at a question without an\n"
       "answer or with a refused one (the line says which answer to add), 2 an\n"
       "unknown name or a malformed line (nothing is done).\n",

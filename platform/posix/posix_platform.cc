@@ -15,8 +15,8 @@ const std::string_view kHostDriveHelp =
     "  without settings, C: is $XDG_DATA_HOME/dovrin-phone/drive_c (else\n"
     "  ~/.local/share/...) and Z: is /;\n"
     "  DOS_DRIVES_FROM=<DOSBox configuration> takes the drives from the mount\n"
-    "  lines of its [autoexec] section (for example DOS_DRIVES_FROM=~/.dosbox/\n"
-    "  dosbox-0.74-3.conf), a drive mounted with -t cdrom read-only;\n"
+    "  lines of its [autoexec] section, a drive mounted with -t cdrom read-only\n"
+    "  (for example DOS_DRIVES_FROM=~/.dosbox/dosbox-0.74-3.conf);\n"
     "  DOS_DRIVE_<LETTER>=<folder> maps one drive letter to a host folder (for\n"
     "  example DOS_DRIVE_C=$HOME/dos/c; empty: no such drive).\n";
 

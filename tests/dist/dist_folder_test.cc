@@ -167,10 +167,10 @@ TEST(DistFolder, ConfigurationMistakesEndTheProgramsWithAPointer) {
 
 TEST(DistFolder, HelpNamesTheOptionsAndTheDriveSettings) {
   const std::pair<const char*, std::vector<std::string>> programs[] = {
-      {"INSTALL.EXE", {"--answers FILE", "--record FILE", "Example: ", "DOS_DRIVES_FROM"}},
+      {"INSTALL.EXE", {"--answers FILE", "--record FILE", "Examples: ", "DOS_DRIVES_FROM"}},
       {"ZOVCFIG.EXE",
        {"--show [FILE]", "--show --json [FILE]", "--set NAME=VALUE",
-        "Example: ", "DOS_DRIVES_FROM"}},
+        "Examples: ", "DOS_DRIVES_FROM"}},
   };
   for (const auto& [program, texts] : programs) {
     const CommandResult result =

@@ -92,6 +92,10 @@ class TmuxSession {
   void SetWindowOption(const std::string& option, const std::string& value) const {
     Tmux("set-option -w -t " + name_ + " " + option + " " + value);
   }
+  // From now on, every byte the program sends to the pane is appended to file.
+  void CopyOutputTo(const fs::path& file) const {
+    Tmux("pipe-pane -o -t " + name_ + " " + ShellQuoted("cat >> " + ShellQuoted(file.string())));
+  }
   // The value of a tmux format such as "#{alternate_on}" for the pane.
   std::string Format(const std::string& format) const {
     std::string value = Tmux("display-message -p -t " + name_ + " " + ShellQuoted(format));

@@ -491,9 +491,14 @@ void TerminalConsole::Impl::Draw() {
   if (visibility != cursorVisibility) {
     curs_set(visibility);
     cursorVisibility = visibility;
+    // A hidden cursor may stay wherever the drawing left it: no move after
+    // every update.
+    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   }
-  wmove(stdscr, std::clamp(wantedCursor.row, 1, ScreenRows) - 1,
-        std::clamp(wantedCursor.col, 1, ScreenCols) - 1);
+  if (visibility != 0) {
+    wmove(stdscr, std::clamp(wantedCursor.row, 1, ScreenRows) - 1,
+          std::clamp(wantedCursor.col, 1, ScreenCols) - 1);
+  }
   wrefresh(stdscr);
 }
 

@@ -110,6 +110,12 @@ class DemoSession {
   void Keys(const std::string& keys) const { tmux_.SendKeys(keys); }
   void Resize(int cols, int rows) const { tmux_.Resize(cols, rows); }
   std::string Format(const std::string& format) const { return tmux_.Format(format); }
+  // What the demo sends to the terminal from now on, gathered in a file.
+  fs::path CopyOutput() const {
+    const fs::path file = dir_ / "output";
+    tmux_.CopyOutputTo(file);
+    return file;
+  }
 
   // Polls until ready() holds or five seconds have passed.
   static bool WaitFor(const std::function<bool()>& ready) {
@@ -278,6 +284,28 @@ TEST_F(TerminalConsoleTest, SignalsEndItAsTheySayAndGiveTheTerminalBack) {
     EXPECT_EQ(demo.ExitCode(), 128 + sig);
     demo.ExpectTerminalAsBefore();
   }
+}
+
+// A key changes a few cells of the keys row: only they are sent, with no
+// move of the hidden cursor after them and nothing of the rest of the screen.
+TEST_F(TerminalConsoleTest, AnUpdateSendsOnlyTheChangedCells) {
+  DemoSession demo(80, 25, {"TERM=xterm-256color"});
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+  const fs::path output = demo.CopyOutput();
+  demo.Keys("x");
+  ASSERT_TRUE(demo.WaitForKeys("78")) << demo.Text();
+  ASSERT_TRUE(
+      DemoSession::WaitFor([&] { return ReadText(output).find("78") != std::string::npos; }));
+  const std::string sent = ReadText(output);
+  // "Keys: 78" and the blanks after it, placed once, in their colours, and
+  // the terminal's attributes set back to normal after them.
+  EXPECT_LT(sent.size(), 100u) << sent;
+  EXPECT_EQ(sent.find("\x1B[16;4H"), 0u) << sent;
+  EXPECT_EQ(sent.find("\x1B[", 1), sent.find("\x1B[30m")) << sent;
+  EXPECT_EQ(sent.find("H", sent.find("78")), std::string::npos) << "a cursor move after: " << sent;
+  EXPECT_EQ(sent.find("Terminal Demo"), std::string::npos) << sent;
+  demo.Keys("Escape");
+  EXPECT_EQ(demo.ExitCode(), 0);
 }
 
 TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {

@@ -21,9 +21,12 @@ std::string Utf8(const std::filesystem::path& path) {
 }  // namespace
 
 const std::string_view kHostDriveHelp =
-    "Drives: the drives of Windows, each letter on its own drive.\n"
-    "DOS_DRIVE_<LETTER>=<folder> maps a drive letter to a folder instead (for\n"
-    "example DOS_DRIVE_C=D:\\dos\\c), and an empty value takes a letter away.\n";
+    "Drives, each way over the one before:\n"
+    "  without settings, every drive of Windows under its own letter;\n"
+    "  DOS_DRIVES_FROM=<DOSBox configuration> takes the drives from the mount\n"
+    "  lines of its [autoexec] section, a drive mounted with -t cdrom read-only;\n"
+    "  DOS_DRIVE_<LETTER>=<folder> maps one drive letter to a folder (for\n"
+    "  example DOS_DRIVE_C=D:\\dos\\c; empty: no such drive).\n";
 
 dos::DriveMap HostDrives() {
   return dos::WindowsDriveMap();

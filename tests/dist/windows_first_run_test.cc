@@ -5,11 +5,11 @@
 // wrote. The installed files are checked byte for byte against the
 // distribution's.
 //
-// A second run puts the Windows and the Linux installer side by side and
-// checks that they show the same screens, colours and cursor at each question,
-// and that Ctrl-C ends both as Ctrl-Break.
+// Side by side, the Windows and the Linux INSTALL.EXE and ZOVCFIG.EXE show the
+// same screens, colours and cursor at each step, and Ctrl-C ends both
+// installers as Ctrl-Break.
 //
-// They run where the Windows build and Wine are: DOVRIN_WINDOWS_DIST_DIR names
+// These run where the Windows build and Wine are: DOVRIN_WINDOWS_DIST_DIR names
 // that build's distribution folder, WINEPREFIX a prepared Wine prefix and
 // DOVRIN_DIST_DIR the Linux distribution folder (scripts/test-windows sets
 // them); elsewhere they are skipped.
@@ -147,51 +147,94 @@ std::string Picture(const testing_support::TmuxSession& terminal) {
          terminal.Format("#{?cursor_flag,cursor at #{cursor_x}:#{cursor_y},no cursor}");
 }
 
-TEST(WindowsFirstRun, ScreensColoursAndCursorAreThoseOfTheLinuxInstaller) {
-  const char* prefix = std::getenv("WINEPREFIX");
-  if (WindowsDistDir().empty() || prefix == nullptr || DistDir().empty())
-    GTEST_SKIP() << "DOVRIN_WINDOWS_DIST_DIR, WINEPREFIX and DOVRIN_DIST_DIR are not set "
-                    "(scripts/test-windows)";
-  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-
-  testing_support::TempDir sandbox;
-  fs::create_directory(sandbox / "linux");
-  fs::create_directory(sandbox / "windows");
-  testing_support::TmuxSession linuxTerminal, windowsTerminal;
-  ASSERT_TRUE(linuxTerminal.Start(DistDir(), "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" +
-                                                 ShellQuoted((sandbox / "linux").string()) +
-                                                 " ./INSTALL.EXE; echo \"[exit $?]\"; sleep 3600"));
-  ASSERT_TRUE(windowsTerminal.Start(
-      WindowsDistDir(), "env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix) +
-                            " DOS_DRIVE_C=" + ShellQuoted(OnDriveZ(sandbox / "windows")) +
-                            " wine INSTALL.EXE; echo \"[exit $?]\"; sleep 3600"));
-
-  const std::vector<Step> steps = {
-      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
-      {"Is this acceptable?(Y/N)...", "Y"},
-      {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},
-      {"Do you have a modem?(Y/N)...", "Y"},
-      {"4) Serial port  4", "C-c"},
-  };
-  for (const Step& step : steps) {
-    ASSERT_TRUE(linuxTerminal.WaitFor(step.text, {}, step.timeout))
-        << "Linux, waiting for: " << step.text << "\n"
-        << linuxTerminal.Screen();
-    ASSERT_TRUE(windowsTerminal.WaitFor(step.text, {}, step.timeout))
-        << "Windows, waiting for: " << step.text << "\n"
-        << windowsTerminal.Screen();
-    // Either may still be drawing: the pictures must come to agree.
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (Picture(linuxTerminal) != Picture(windowsTerminal) &&
-           std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(100ms);
-    ASSERT_EQ(Picture(windowsTerminal), Picture(linuxTerminal)) << "at: " << step.text;
-    linuxTerminal.SendKeys(step.keys);
-    windowsTerminal.SendKeys(step.keys);
+// The Linux and the Windows program side by side, each on a terminal of its
+// own, each in a folder of the sandbox with drive C: on it.
+class WindowsSideBySide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ = std::getenv("WINEPREFIX");
+    if (WindowsDistDir().empty() || prefix_ == nullptr || DistDir().empty())
+      GTEST_SKIP() << "DOVRIN_WINDOWS_DIST_DIR, WINEPREFIX and DOVRIN_DIST_DIR are not set "
+                      "(scripts/test-windows)";
+    if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    fs::create_directory(sandbox_ / "linux");
+    fs::create_directory(sandbox_ / "windows");
   }
+
+  // Starts the program (from its distribution folder) in dirs of the sandbox,
+  // each the terminal shows "[exit N]" after it.
+  void Start(const std::string& program, const fs::path& linuxDir, const fs::path& windowsDir) {
+    ASSERT_TRUE(linux_.Start(linuxDir, "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" +
+                                           ShellQuoted((sandbox_ / "linux").string()) + " " +
+                                           ShellQuoted((DistDir() / program).string()) +
+                                           "; echo \"[exit $?]\"; sleep 3600"));
+    ASSERT_TRUE(windows_.Start(
+        windowsDir, "env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix_) +
+                        " DOS_DRIVE_C=" + ShellQuoted(OnDriveZ(sandbox_ / "windows")) + " wine " +
+                        ShellQuoted(OnDriveZ(WindowsDistDir() / program)) +
+                        "; echo \"[exit $?]\"; sleep 3600"));
+  }
+
+  // At each step both show its text and the same picture; then both get its keys.
+  void Play(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      ASSERT_TRUE(linux_.WaitFor(step.text, {}, step.timeout))
+          << "Linux, waiting for: " << step.text << "\n"
+          << linux_.Screen();
+      ASSERT_TRUE(windows_.WaitFor(step.text, {}, step.timeout))
+          << "Windows, waiting for: " << step.text << "\n"
+          << windows_.Screen();
+      // Either may still be drawing: the pictures must come to agree.
+      const auto end = std::chrono::steady_clock::now() + 10s;
+      while (Picture(linux_) != Picture(windows_) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+      ASSERT_EQ(Picture(windows_), Picture(linux_)) << "at: " << step.text;
+      if (step.keys.empty()) continue;
+      linux_.SendKeys(step.keys);
+      windows_.SendKeys(step.keys);
+    }
+  }
+
+  void ExpectBothShow(const std::string& text) {
+    EXPECT_TRUE(linux_.WaitFor(text)) << linux_.Screen();
+    EXPECT_TRUE(windows_.WaitFor(text)) << windows_.Screen();
+  }
+
+  testing_support::TempDir sandbox_;
+  const char* prefix_ = nullptr;
+  testing_support::TmuxSession linux_, windows_;
+};
+
+TEST_F(WindowsSideBySide, TheInstallerShowsTheScreensOfTheLinuxOneAndTakesCtrlCAsCtrlBreak) {
+  Start("INSTALL.EXE", DistDir(), WindowsDistDir());
+  Play({{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+        {"Is this acceptable?(Y/N)...", "Y"},
+        {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},
+        {"Do you have a modem?(Y/N)...", "Y"},
+        {"4) Serial port  4", "C-c"}});
+  if (HasFatalFailure()) return;
   // Ctrl-C is Ctrl-Break on both, and ends the installer with exit code 255.
-  EXPECT_TRUE(linuxTerminal.WaitFor("[exit 255]")) << linuxTerminal.Screen();
-  EXPECT_TRUE(windowsTerminal.WaitFor("[exit 255]")) << windowsTerminal.Screen();
+  ExpectBothShow("[exit 255]");
+}
+
+TEST_F(WindowsSideBySide, ZovcfigShowsTheScreensOfTheLinuxOneAndCtrlBreakStoresNothing) {
+  // Each on a copy of its own platform's ZOV.EXE, which Ctrl-Break leaves as
+  // it was.
+  fs::copy_file(DistDir() / "ZOV.EXE", sandbox_ / "linux" / "ZOV.EXE");
+  fs::copy_file(WindowsDistDir() / "ZOV.EXE", sandbox_ / "windows" / "ZOV.EXE");
+  Start("ZOVCFIG.EXE", sandbox_ / "linux", sandbox_ / "windows");
+  Play({{"<ESC> to quit without saving changes", "P"},
+        {"L)  CTRL-ALT-HOME", "H"},
+        {"Your hot-key combination for the pop-up configuration window is:", ""},
+        {"<ESC> to quit without saving changes", "A"},
+        {"L)  ALT-LEFT SHIFT-{", "K"},
+        {"Your hot-key combination for address pasting is:", ""},
+        {"<ESC> to quit without saving changes", "C"},
+        {"Do you have a modem? (Y/N)...", "C-c"}});
+  if (HasFatalFailure()) return;
+  ExpectBothShow("[exit 255]");
+  EXPECT_TRUE(testing_support::ReadFile(sandbox_ / "windows" / "ZOV.EXE") ==
+              testing_support::ReadFile(WindowsDistDir() / "ZOV.EXE"));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ struct WindowsConsole::Impl {
   DWORD inputMode = 0;
   bool haveInputMode = false;
   bool handlerInstalled = false;
+  std::wstring farewell;
 
   std::array<wchar_t, 256> glyphs{};
   std::deque<KeyPress> keys;
@@ -169,7 +170,14 @@ void WindowsConsole::Impl::Close() {
     // Keys still unread would go to whatever reads the console next.
     FlushConsoleInputBuffer(input);
   }
-  if (original != INVALID_HANDLE_VALUE) SetConsoleActiveScreenBuffer(original);
+  if (original != INVALID_HANDLE_VALUE) {
+    SetConsoleActiveScreenBuffer(original);
+    DWORD written = 0;
+    if (!farewell.empty())
+      WriteConsoleW(original, farewell.data(), static_cast<DWORD>(farewell.size()), &written,
+                    nullptr);
+  }
+  farewell.clear();
   if (haveInputMode) SetConsoleMode(input, inputMode);
   gActive = false;
   if (handlerInstalled) SetConsoleCtrlHandler(OnControl, FALSE);
@@ -429,6 +437,16 @@ void WindowsConsole::Beep(int hz, int ms) {
   // the pause makes up the rest, so the program goes on when the PC's would.
   ::Beep(static_cast<DWORD>(std::clamp(hz, 37, 32767)), static_cast<DWORD>(std::max(ms, 0)));
   Pause(MsUntil(end));
+}
+
+void WindowsConsole::SetFarewell(std::string_view text) {
+  impl_->farewell.clear();
+  // Line ends stay control characters: the user's buffer acts on them.
+  for (const char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    impl_->farewell +=
+        code < 0x20 ? static_cast<wchar_t>(code) : static_cast<wchar_t>(dos::Cp437ToUnicode(code));
+  }
 }
 
 bool WindowsConsole::Monochrome() const {

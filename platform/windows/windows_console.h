@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -35,6 +36,8 @@ class WindowsConsole : public Console {
   void FlushKeys() override;
   void Pause(int ms) override;
   void Beep(int hz, int ms) override;
+  // Written into the user's screen buffer, at its cursor, once it is back.
+  void SetFarewell(std::string_view text) override;
   bool Monochrome() const override;
 
  private:

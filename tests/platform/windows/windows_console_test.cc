@@ -105,6 +105,23 @@ TEST_F(WindowsConsoleTest, KeysTypedDuringAPauseStayQueued) {
   EXPECT_FALSE(console_.KeyAvailable()) << console_.ReadKey();
 }
 
+TEST(WindowsConsole, TheFarewellIsWrittenAtTheUsersCursor) {
+  ActiveBuffer user;
+  ASSERT_TRUE(user.Valid());
+  ASSERT_TRUE(SetConsoleCursorPosition(user.Handle(), COORD{4, 6}));
+  WindowsConsole console;
+  std::string error;
+  ASSERT_TRUE(console.Start(error)) << error;
+  console.SetFarewell("^C\r\n");
+  console.Stop();
+  EXPECT_EQ(user.Cell(5, 7).Char.UnicodeChar, L'^');
+  EXPECT_EQ(user.Cell(6, 7).Char.UnicodeChar, L'C');
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(user.Handle(), &info));
+  EXPECT_EQ(info.dwCursorPosition.X, 0);
+  EXPECT_EQ(info.dwCursorPosition.Y, 7);
+}
+
 TEST(WindowsConsole, StopPutsTheUsersScreenBufferBack) {
   ActiveBuffer before;
   ASSERT_TRUE(before.Valid());

@@ -89,14 +89,17 @@ bool LiesIn(const std::wstring& path, const std::wstring& folder) {
   return path.size() == folder.size() || folder.back() == L'\\' || path[folder.size()] == L'\\';
 }
 
-// Names that Windows takes for its own devices beyond those DOS knows.
+// Names that Windows takes for its devices, whatever extension follows them.
 bool IsWindowsDeviceName(const std::wstring& name) {
   std::wstring base = name.substr(0, name.find(L'.'));
   while (!base.empty() && base.back() == L' ') base.pop_back();
   for (wchar_t& c : base) {
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
   }
-  if (base == L"CONIN$" || base == L"CONOUT$" || base == L"CLOCK$") return true;
+  // DOS's own come again: a blank that DOS keeps ("AUX ") Windows drops.
+  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
+    if (base == device) return true;
+  }
   if (base.size() != 4 || (base.substr(0, 3) != L"COM" && base.substr(0, 3) != L"LPT"))
     return false;
   const wchar_t digit = base[3];
@@ -373,9 +376,11 @@ ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   // An existing file is opened as it is and only cut once it is known to lie
   // in the drive; a new name must not be there at all, not even as a link
   // that leads nowhere.
-  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                  kShareAll, nullptr, resolved.exists ? OPEN_EXISTING : CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A new file may have to go again (below), so its handle may delete it.
+  const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
+  const HANDLE file =
+      CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
+                  resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError(WindowsOp::Create);
   if (!IsFileIn(file, resolved.rootFinalPath)) {
     if (!resolved.exists) {

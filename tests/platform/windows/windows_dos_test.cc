@@ -108,6 +108,8 @@ TEST_F(WindowsDosTest, OpenAndCreateRefuseWithDosCodes) {
       {"C:\\CONIN$", kOpenRead, kAccessDenied},
       {"C:\\conout$", kCreate, kAccessDenied},
       {"C:\\CLOCK$", kCreate, kAccessDenied},
+      {"C:\\AUX ", kCreate, kAccessDenied},  // Windows drops the blank
+      {"C:\\NUL .TXT", kCreate, kAccessDenied},
       {"C:\\BAD+NAME", kCreate, kPathNotFound},
       {"C:\\...", kCreate, kPathNotFound},
       {"C:\\" + longName, kCreate, kPathNotFound},

@@ -246,7 +246,7 @@ Handle WindowsDos::Adopt(void* windowsHandle, bool writable) {
   // The lowest free handle, as DOS gives them.
   Handle handle = kFirstHandle;
   while (files_.count(handle) != 0) ++handle;
-  files_[handle] = OpenFile{windowsHandle, writable, std::nullopt};
+  files_[handle] = OpenFile{windowsHandle, writable, false, std::nullopt};
   return handle;
 }
 
@@ -348,7 +348,9 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
   if (!resolved.exists) return kFileNotFound;
   if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
   const bool writable = access != Access::ReadOnly;
-  if (writable && (resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0) return kAccessDenied;
+  if (writable &&
+      ((resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyDrive(resolved)))
+    return kAccessDenied;
 
   const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
                         : access == Access::WriteOnly ? GENERIC_WRITE
@@ -362,6 +364,7 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
     return kAccessDenied;
   }
   handle = Adopt(file, writable);
+  files_[handle].readOnlyDrive = OnReadOnlyDrive(resolved);
   return kOk;
 }
 
@@ -369,8 +372,9 @@ ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, WindowsOp::Create, resolved); error != kOk)
     return error;
-  if (resolved.exists &&
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+  if (OnReadOnlyDrive(resolved) ||
+      (resolved.exists &&
+       (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
     return kAccessDenied;
   }
   // An existing file is opened as it is and only cut once it is known to lie
@@ -492,6 +496,7 @@ ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
 ErrorCode WindowsDos::SetStamp(Handle handle, uint32_t stamp) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
+  if (file->readOnlyDrive) return kAccessDenied;
   if (const ErrorCode error = ApplyStamp(Native(file->handle), stamp); error != kOk) return error;
   file->stamp = stamp;
   return kOk;
@@ -504,7 +509,8 @@ ErrorCode WindowsDos::Delete(std::string_view path) {
   if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
     return error;
   if (!resolved.exists) return kFileNotFound;
-  if ((resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+  if (OnReadOnlyDrive(resolved) ||
+      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return kAccessDenied;
   return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(WindowsOp::Delete);
 }
@@ -526,8 +532,11 @@ ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {
 }
 
 ErrorCode WindowsDos::SetExecutable(Handle handle, bool) {
-  // Windows runs a file by its name; there is nothing to set.
-  return Find(handle) == nullptr ? kInvalidHandle : kOk;
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  // Windows runs a file by its name; there is nothing to set, but a drive that
+  // takes no writes refuses even that.
+  return file->readOnlyDrive ? kAccessDenied : kOk;
 }
 
 // Drives and directories --------------------------------------------------------
@@ -566,7 +575,7 @@ ErrorCode WindowsDos::MakeDir(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, WindowsOp::MakeDir, resolved); error != kOk)
     return error;
-  if (resolved.exists) return kAccessDenied;
+  if (resolved.exists || OnReadOnlyDrive(resolved)) return kAccessDenied;
   return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(WindowsOp::MakeDir);
 }
 
@@ -577,6 +586,7 @@ int32_t WindowsDos::FreeBytes(uint8_t drive) {
   ULARGE_INTEGER available;
   if (!root || !GetDiskFreeSpaceExW(Join(root->path, L"").c_str(), &available, nullptr, nullptr))
     return -1;
+  if (drives_.IsReadOnly(static_cast<char>('A' + *index))) return 0;
   return static_cast<int32_t>(std::min<ULONGLONG>(available.QuadPart, INT32_MAX));
 }
 

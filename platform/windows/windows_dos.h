@@ -27,6 +27,10 @@
 //   would let the caller write anyway. Folders follow their access rights only
 //   (Windows gives a folder's read-only attribute no meaning for its files).
 //   Opening a folder or anything but a file on a disk gives kAccessDenied.
+// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
+//   creating, deleting, making a folder, setting a date or the executable
+//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
+//   bytes free.
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
@@ -124,6 +128,7 @@ class WindowsDos : public Dos {
   struct OpenFile {
     void* handle = nullptr;
     bool writable = false;
+    bool readOnlyDrive = false;
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
   };
 
@@ -134,6 +139,9 @@ class WindowsDos : public Dos {
   std::optional<FileId> IdOf(std::string_view dosPath);
   std::optional<FileId> IdOf(void* windowsHandle);
   Handle Adopt(void* windowsHandle, bool writable);
+  bool OnReadOnlyDrive(const Resolved& resolved) const {
+    return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
+  }
   OpenFile* Find(Handle handle);
   // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
   std::optional<uint8_t> DriveIndex(uint8_t drive) const;

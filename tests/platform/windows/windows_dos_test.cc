@@ -672,6 +672,43 @@ TEST_F(WindowsDosTest, FreeBytesOfDrivesAreClamped) {
   }
 }
 
+TEST_F(WindowsDosTest, AReadOnlyDriveTakesNoWrites) {
+  WriteFile(D() / L"readme.doc", "read me");
+  fs::create_directories(D() / L"sub");
+  map_.Mount('E', d_.Utf8(), /*createOnFirstUse=*/false, /*readOnly=*/true);
+  dos_ = MakeDos();
+
+  Handle handle = -1;
+  EXPECT_EQ(dos_->Open("E:\\README.DOC", Access::ReadWrite, handle), kAccessDenied);
+  EXPECT_EQ(dos_->Open("E:\\README.DOC", Access::WriteOnly, handle), kAccessDenied);
+  EXPECT_EQ(dos_->Open("E:\\MISSING.DOC", Access::ReadWrite, handle), kFileNotFound);
+  EXPECT_EQ(dos_->Create("E:\\NEW.TXT", handle), kAccessDenied);
+  EXPECT_EQ(dos_->Create("E:\\README.DOC", handle), kAccessDenied);
+  EXPECT_EQ(dos_->Delete("E:\\README.DOC"), kAccessDenied);
+  EXPECT_EQ(dos_->MakeDir("E:\\NEWDIR"), kAccessDenied);
+  EXPECT_EQ(dos_->MakeDir("E:\\SUB\\NEWDIR"), kAccessDenied);
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(dos_->FreeBytes(5), 0);
+  EXPECT_GT(dos_->FreeBytes(4), 0) << "the same folder through a letter that takes writes";
+
+  ASSERT_EQ(dos_->Open("E:\\README.DOC", Access::ReadOnly, handle), kOk);
+  char text[16] = {};
+  uint32_t got = 0;
+  EXPECT_EQ(dos_->Read(handle, text, sizeof text, got), kOk);
+  EXPECT_EQ(std::string(text, got), "read me");
+  EXPECT_EQ(dos_->SetStamp(handle, PackStamp({2001, 2, 3, 4, 5, 6})), kAccessDenied);
+  EXPECT_EQ(dos_->SetExecutable(handle, true), kAccessDenied);
+  EXPECT_EQ(dos_->Close(handle), kOk);
+  EXPECT_EQ(dos_->ChangeDir("E:\\SUB"), kOk);
+
+  EXPECT_EQ(ReadFile(D() / L"readme.doc"), "read me");
+  EXPECT_FALSE(fs::exists(D() / L"NEW.TXT"));
+  EXPECT_FALSE(fs::exists(D() / L"NEWDIR"));
+  ASSERT_EQ(dos_->Create("D:\\NEW.TXT", handle), kOk);
+  EXPECT_EQ(dos_->SetStamp(handle, PackStamp({2001, 2, 3, 4, 5, 6})), kOk);
+  EXPECT_EQ(dos_->Close(handle), kOk);
+}
+
 TEST_F(WindowsDosTest, TodayIsTheLocalDate) {
   SYSTEMTIME now;
   GetLocalTime(&now);

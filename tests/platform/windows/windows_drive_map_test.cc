@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/windows/wide_text.h"
+#include "windows_fixtures.h"
 
 namespace dos {
 namespace {
 
+namespace fs = std::filesystem;
 using Environment = std::map<std::string, std::string>;
 
 DriveMap FromEnvironment(const Environment& environment, uint32_t logicalDrives) {
@@ -100,6 +103,25 @@ TEST(WindowsDriveMapTest, SettingsAreReadAsUnicode) {
   EXPECT_EQ(map.MountPoint('Q').value_or(""), "Z:\\dos\\\xD0\xB6\xC3\xA9");
   EXPECT_FALSE(map.IsMounted('C')) << "an empty setting is a setting";
   EXPECT_TRUE(map.IsMounted('Z') || !(GetLogicalDrives() & (1u << 25)));
+}
+
+TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
+  windows_testing::TempFolder folder;
+  fs::create_directories(folder / L"c");
+  fs::create_directories(folder / L"cd rom");
+  const std::string c = WideToUtf8((folder / L"c").wstring());
+  const std::string cd = WideToUtf8((folder / L"cd rom").wstring());
+  const fs::path config = folder / L"dosbox.conf";
+  windows_testing::WriteFile(
+      config, "[autoexec]\r\nmount c " + c + "\r\nmount d \"" + cd + "\" -t cdrom\r\nc:\r\n");
+  const std::string configPath = WideToUtf8(config.wstring());
+  const Environment environment = {{"DOS_DRIVES_FROM", configPath}};
+  const DriveMap map = FromEnvironment(environment, 0b100);
+  EXPECT_EQ(MountedLetters(map), "CD");
+  EXPECT_EQ(map.MountPoint('C').value_or(""), c);
+  EXPECT_EQ(map.MountPoint('D').value_or(""), cd);
+  EXPECT_FALSE(map.IsReadOnly('C'));
+  EXPECT_TRUE(map.IsReadOnly('D'));
 }
 
 }  // namespace

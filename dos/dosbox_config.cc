@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "dos/utf8_path.h"
+
 namespace dos {
 namespace {
 
@@ -62,9 +64,9 @@ std::string Folder(const std::string& word, const std::string& home,
                    const std::string& workingDir) {
   std::string folder = word;
   if (folder == "~" || folder.starts_with("~/")) folder = home + folder.substr(1);
-  fs::path path(folder);
-  if (path.is_relative()) path = fs::path(workingDir) / path;
-  std::string normal = path.lexically_normal().string();
+  fs::path path = PathFromUtf8(folder);
+  if (path.is_relative()) path = PathFromUtf8(workingDir) / path;
+  std::string normal = Utf8FromPath(path.lexically_normal());
   if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
 }
@@ -161,7 +163,7 @@ bool ReadDosboxMounts(std::string_view text, const std::string& home, const std:
     }
     const std::string folder = Folder(parsed->positional[1], home, workingDir);
     std::error_code status;
-    if (!fs::is_directory(folder, status)) {
+    if (!fs::is_directory(PathFromUtf8(folder), status)) {
       error = at + folder + " is not a folder";
       return false;
     }
@@ -176,11 +178,11 @@ bool ReadDosboxMounts(std::string_view text, const std::string& home, const std:
 bool ReadDosboxConfigFile(const std::string& path, const std::string& home,
                           const std::string& workingDir, std::vector<DosboxMount>& mounts,
                           std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   std::error_code status;
-  if (!in || !fs::is_regular_file(path, status)) {
+  if (!in || !fs::is_regular_file(PathFromUtf8(path), status)) {
     error = "cannot read it";
     return false;
   }

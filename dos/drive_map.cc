@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/dosbox_config.h"
+#include "dos/utf8_path.h"
 
 namespace dos {
 namespace {
@@ -42,9 +43,9 @@ DriveMap DriveMap::FromEnvironment(const GetEnv& getenv) {
   map.ApplySettings(lookup, [](const std::string& folder) -> std::optional<std::string> {
     // A relative folder is taken from the working directory, as a shell would.
     std::error_code error;
-    const std::filesystem::path root = std::filesystem::absolute(folder, error);
+    const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
     if (error) return std::nullopt;
-    return root.lexically_normal().string();
+    return Utf8FromPath(root.lexically_normal());
   });
   return map;
 }
@@ -55,7 +56,7 @@ void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
     std::string error;
     const char* home = getenv("HOME");
     std::error_code cwdError;
-    const std::string cwd = std::filesystem::current_path(cwdError).string();
+    const std::string cwd = Utf8FromPath(std::filesystem::current_path(cwdError));
     if (ReadDosboxConfigFile(config, home ? home : "", cwd, mounts, error)) {
       for (const DosboxMount& mount : mounts) {
         if (const auto root = fullPath(mount.folder))

@@ -8,27 +8,18 @@
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
 #include "dos/dosbox_config.h"
+#include "dos/utf8_path.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Host folders are UTF-8 on every host, while a path made from a plain string
-// takes it in the host's narrow code page, which on Windows is not UTF-8.
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
-
 // A folder in its canonical form where it exists, else as written.
 fs::path Canonical(const std::string& folder) {
   std::error_code error;
-  fs::path path = fs::weakly_canonical(PathOf(folder), error);
-  return error ? PathOf(folder).lexically_normal() : path;
+  fs::path path = fs::weakly_canonical(PathFromUtf8(folder), error);
+  return error ? PathFromUtf8(folder).lexically_normal() : path;
 }
 
 // The names that lead from root down to path; nullopt when path is not root
@@ -42,7 +33,7 @@ std::optional<fs::path> Below(const fs::path& path, const fs::path& root) {
 std::string DriveProblem(char letter, const std::string& folder) {
   const std::string variable = std::string("DOS_DRIVE_") + letter;
   std::error_code error;
-  const fs::file_status status = fs::status(PathOf(folder), error);
+  const fs::file_status status = fs::status(PathFromUtf8(folder), error);
   if (!fs::exists(status)) {
     return variable + " names " + folder + ", which does not exist: create that folder or set " +
            variable + " to another one";
@@ -68,14 +59,14 @@ std::string WorkingDirProblem(const DriveMap& drives, const std::string& hostCwd
       names = below;
     }
   }
-  const std::string what = "the working directory " + Utf8Of(cwd);
+  const std::string what = "the working directory " + Utf8FromPath(cwd);
   if (!names) {
     return what + " lies on no drive: start the program in a folder of a drive, or map one " +
            "with DOS_DRIVE_<LETTER>=<folder>";
   }
   for (const fs::path& name : *names) {
-    if (CheckDosName(Utf8ToCp437(Utf8Of(name))) != kOk) {
-      return what + " has a name DOS cannot hold (" + Utf8Of(name) +
+    if (CheckDosName(Utf8ToCp437(Utf8FromPath(name))) != kOk) {
+      return what + " has a name DOS cannot hold (" + Utf8FromPath(name) +
              "): start the program in another folder, or map a drive onto it with " +
              "DOS_DRIVE_<LETTER>=<folder>";
     }

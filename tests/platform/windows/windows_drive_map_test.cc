@@ -109,15 +109,18 @@ TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
   windows_testing::TempFolder folder;
   fs::create_directories(folder / L"c");
   fs::create_directories(folder / L"cd rom");
+  fs::create_directories(folder / L"caf\u00e9");
   const std::string c = WideToUtf8((folder / L"c").wstring());
+  const std::string cafe = WideToUtf8((folder / L"caf\u00e9").wstring());
   const std::string cd = WideToUtf8((folder / L"cd rom").wstring());
   const fs::path config = folder / L"dosbox.conf";
-  windows_testing::WriteFile(
-      config, "[autoexec]\r\nmount c " + c + "\r\nmount d \"" + cd + "\" -t cdrom\r\nc:\r\n");
+  windows_testing::WriteFile(config, "[autoexec]\r\nmount c " + c + "\r\nmount d \"" + cd +
+                                         "\" -t cdrom\r\nmount e " + cafe + "\r\nc:\r\n");
   const std::string configPath = WideToUtf8(config.wstring());
   const Environment environment = {{"DOS_DRIVES_FROM", configPath}};
   const DriveMap map = FromEnvironment(environment, 0b100);
-  EXPECT_EQ(MountedLetters(map), "CD");
+  EXPECT_EQ(MountedLetters(map), "CDE");
+  EXPECT_EQ(map.MountPoint('E').value_or(""), cafe) << "a folder named beyond ASCII";
   EXPECT_EQ(map.MountPoint('C').value_or(""), c);
   EXPECT_EQ(map.MountPoint('D').value_or(""), cd);
   EXPECT_FALSE(map.IsReadOnly('C'));

@@ -48,6 +48,21 @@ class Dos {
   virtual ErrorCode GetStamp(Handle handle, uint32_t& stamp) = 0;
   virtual ErrorCode SetStamp(Handle handle, uint32_t stamp) = 0;
   virtual ErrorCode Delete(std::string_view path) = 0;
+  // Renames the file from to the name to in one step, replacing a file that
+  // to already names: at every moment to names the old file, whole, or the
+  // new one. Both lie on one drive, in practice in one folder. A to that
+  // exists but is read-only or no plain file gives kAccessDenied and changes
+  // nothing, as Create refuses it, so the rename makes no file replaceable that
+  // could not be written; a missing from gives kFileNotFound. Where to is a
+  // host link that stays inside its drive, the file it leads to is replaced.
+  virtual ErrorCode Replace(std::string_view from, std::string_view to) = 0;
+  // Marks the file path to be deleted should the program be ended from
+  // outside (a signal, its console closed) before the mark is cleared; an
+  // empty path clears it. One file is marked at a time: a new mark replaces
+  // the last. The host's name for the file is worked out here, since the
+  // deletion happens where little else may be done (a signal handler). For
+  // the temporary file of a copy, so that an interrupted copy leaves nothing.
+  virtual ErrorCode DeleteOnInterrupt(std::string_view path) = 0;
   // Whether two paths name one existing file, however each reaches it (other
   // spellings, two drive letters on one folder, links on the host). False when
   // either names no file.

@@ -54,8 +54,38 @@ int ProgressPercent(uint16_t weight, uint16_t total) {
 
 FileCopier::FileCopier(Installer& installer) : in_(installer) {}
 
+// The temporary file of one copy: deleted, and no longer marked for deletion
+// on a signal, however the copy ends, unless it was renamed into place.
+class PartialCopy {
+ public:
+  PartialCopy(dos::Dos& dos, std::string path) : dos_(dos), path_(std::move(path)) {
+    dos_.DeleteOnInterrupt(path_);
+  }
+  ~PartialCopy() {
+    if (!renamed_) dos_.Delete(path_);
+    dos_.DeleteOnInterrupt({});
+  }
+  PartialCopy(const PartialCopy&) = delete;
+  PartialCopy& operator=(const PartialCopy&) = delete;
+  const std::string& Path() const { return path_; }
+  void Renamed() { renamed_ = true; }
+
+ private:
+  dos::Dos& dos_;
+  std::string path_;
+  bool renamed_ = false;
+};
+
+void FileCopier::RemoveLeftovers() {
+  for (const InstallFile& file : InstallFileList) {
+    in_.dos.Delete(
+        JoinToTarget(in_.TargetDir, std::string(file.name) + std::string(kPartialCopySuffix)));
+  }
+}
+
 void FileCopier::CopyInstallFiles() {
   in_.WriteCentred("Installing Dovrin Phone...", 1, kInstallingAttr);
+  RemoveLeftovers();
   ProgressBarDrawn = false;
   for (const InstallFile& file : InstallFileList) {
     CurrentFileName = file.name;
@@ -90,11 +120,24 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
     ShowProgress(weight, total);
     return;
   }
-  pending_ = in_.dos.Create(destination, destinationFile);
+  // The rename below must not replace a destination that could not be
+  // written: it is refused here as creating it would have been.
+  dos::Handle probe = -1;
+  pending_ = in_.dos.Open(destination, dos::Access::WriteOnly, probe);
+  if (pending_ == dos::kOk) in_.dos.Close(probe);
+  if (pending_ == dos::kFileNotFound) pending_ = dos::kOk;
   if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
   CheckTransferError();
 
-  CopyData(sourceFile, destinationFile, destination);
+  PartialCopy partial(in_.dos, destination + std::string(kPartialCopySuffix));
+  pending_ = in_.dos.Create(partial.Path(), destinationFile);
+  if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
+  CheckTransferError();
+
+  CopyData(sourceFile, destinationFile, partial.Path());
+  CheckTransferError();
+  pending_ = in_.dos.Replace(partial.Path(), destination);
+  if (pending_ == dos::kOk) partial.Renamed();
   CheckTransferError();
   ShowProgress(weight, total);
 }
@@ -126,6 +169,9 @@ void FileCopier::CopyData(dos::Handle source, dos::Handle destination,
   // leaves the destination as created.
   bool executable = false;
   if (dos.GetExecutable(source, executable) == dos::kOk) dos.SetExecutable(destination, executable);
+  // Whole on the disk before it takes the destination's name.
+  const dos::ErrorCode commit = dos.Commit(destination);
+  if (commit != dos::kOk) FailCopy(commit, source, destination, destinationPath);
 
   const dos::ErrorCode sourceClose = dos.Close(source);
   if (sourceClose != dos::kOk) FailCopy(sourceClose, -1, destination, destinationPath);

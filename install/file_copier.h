@@ -6,10 +6,17 @@
 // A file that cannot be opened or created, and a destination that takes fewer
 // bytes than it is given (a full disk), end the installation with the
 // "Error transferring file" screen, one key and CloseScreenAndExit (exit code
-// 0). A read, write or close that DOS refuses ends it at once with that DOS
-// error code as exit code and a report naming the file and the code. Either
-// way an incomplete destination file is deleted; the files copied before stay.
-// Run from TargetDir itself, a file is its own destination and stays as it is.
+// 0). A read, write, commit or close that DOS refuses ends it at once with that
+// DOS error code as exit code and a report naming the file and the code.
+//
+// Each file is copied into a temporary file beside its destination (its name
+// and kPartialCopySuffix), committed to the disk, and only then renamed over
+// the destination, so an existing destination stays as it was until the new
+// copy is whole. The temporary file is deleted on every other end, a signal
+// from outside included; one left by a kill that nothing can catch is deleted
+// by the next installation into the folder. A destination that exists but
+// cannot be written (read-only) is a transfer error, as it always was. Run
+// from TargetDir itself, a file is its own destination and stays as it is.
 #pragma once
 
 #include <array>
@@ -28,6 +35,8 @@ struct InstallFile {
 };
 
 inline constexpr uint16_t InstallTotalWeight = 33;
+// Ends the name of the temporary file a copy goes into: "ZOV.EXE.PARTIAL-COPY".
+inline constexpr std::string_view kPartialCopySuffix = ".PARTIAL-COPY";
 inline constexpr std::array<InstallFile, 8> InstallFileList{{
     {"INSTALL.EXE", 4, 2000},
     {"EXAMPLE.D@T", 8, 2000},
@@ -76,8 +85,11 @@ class FileCopier {
   bool ProgressBarDrawn = false;
 
  private:
-  // Copies source to destination; a short write leaves kShortWrite pending.
+  // Copies source to destination and commits it; a short write leaves
+  // kShortWrite pending.
   void CopyData(dos::Handle source, dos::Handle destination, const std::string& destinationPath);
+  // Deletes the temporary files that an interrupted installation left in TargetDir.
+  void RemoveLeftovers();
   // Closes what is open, deletes the incomplete destination and ends the
   // program with the DOS error code.
   [[noreturn]] void FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle destination,

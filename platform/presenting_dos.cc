@@ -55,6 +55,15 @@ bool PresentingDos::IsFileAt(Handle handle, std::string_view path) {
   return Presented().IsFileAt(handle, path);
 }
 
+ErrorCode PresentingDos::Replace(std::string_view from, std::string_view to) {
+  return Presented().Replace(from, to);
+}
+
+ErrorCode PresentingDos::DeleteOnInterrupt(std::string_view path) {
+  // Only remembers a name: nothing to wait for.
+  return inner_.DeleteOnInterrupt(path);
+}
+
 ErrorCode PresentingDos::GetExecutable(Handle handle, bool& executable) {
   return Presented().GetExecutable(handle, executable);
 }

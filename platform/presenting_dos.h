@@ -32,6 +32,8 @@ class PresentingDos : public dos::Dos {
   dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
   dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 

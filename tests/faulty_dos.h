@@ -81,6 +81,12 @@ class FaultyDos : public dos::Dos {
     return inner_.SetExecutable(handle, executable);
   }
 
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
+    return inner_.Replace(from, to);
+  }
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override {
+    return inner_.DeleteOnInterrupt(path);
+  }
   bool IsFileAt(dos::Handle handle, std::string_view path) override {
     return inner_.IsFileAt(handle, path);
   }

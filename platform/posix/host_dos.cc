@@ -16,6 +16,7 @@
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
 #include "platform/posix/host_error.h"
+#include "platform/posix/interrupt_cleanup.h"
 
 namespace dos {
 namespace {
@@ -423,6 +424,49 @@ ErrorCode HostDos::Delete(std::string_view path) {
   if (IsReadOnly(folder)) return kAccessDenied;
   return unlinkat(entry.folder, entry.name.c_str(), 0) == 0 ? kOk
                                                             : HostErrorToDos(errno, HostOp::Delete);
+}
+
+ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
+  Resolved source, target;
+  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
+  if (!source.exists) return kFileNotFound;
+  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
+  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target)) return kAccessDenied;
+  ConfinedEntry sourceEntry, targetEntry;
+  if (const ErrorCode error = Confine(source, false, HostOp::Rename, sourceEntry); error != kOk)
+    return error;
+  if (const ErrorCode error = Confine(target, true, HostOp::Rename, targetEntry); error != kOk)
+    return error;
+  struct stat info, folder;
+  if (fstatat(sourceEntry.folder, sourceEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return HostErrorToDos(errno, HostOp::Rename);
+  if (!S_ISREG(info.st_mode)) return kAccessDenied;
+  if (fstatat(targetEntry.folder, targetEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
+  } else if (errno != ENOENT) {
+    return HostErrorToDos(errno, HostOp::Rename);
+  }
+  for (const int folderFd : {sourceEntry.folder, targetEntry.folder}) {
+    if (fstat(folderFd, &folder) != 0) return HostErrorToDos(errno, HostOp::Rename);
+    if (IsReadOnly(folder)) return kAccessDenied;
+  }
+  if (renameat(sourceEntry.folder, sourceEntry.name.c_str(), targetEntry.folder,
+               targetEntry.name.c_str()) != 0)
+    return HostErrorToDos(errno, HostOp::Rename);
+  // The new name is part of the folder only once the folder is on the disk.
+  fsync(targetEntry.folder);
+  return kOk;
+}
+
+ErrorCode HostDos::DeleteOnInterrupt(std::string_view path) {
+  if (path.empty()) {
+    MarkForRemovalOnSignal({});
+    return kOk;
+  }
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  MarkForRemovalOnSignal(resolved.hostPath);
+  return kOk;
 }
 
 ErrorCode HostDos::GetExecutable(Handle handle, bool& executable) {

@@ -66,6 +66,8 @@ class HostDos : public Dos {
   ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
   ErrorCode Delete(std::string_view path) override;
+  ErrorCode Replace(std::string_view from, std::string_view to) override;
+  ErrorCode DeleteOnInterrupt(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(Handle handle, std::string_view path) override;
   ErrorCode GetExecutable(Handle handle, bool& executable) override;

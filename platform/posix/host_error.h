@@ -20,7 +20,8 @@ enum class HostOp {
   Attributes,
   Delete,
   ChangeDir,
-  MakeDir
+  MakeDir,
+  Rename
 };
 
 // The DOS code for errno after a failed host call of op. A full disk during a

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_type.h"
 #include "screen/enlarge_notice.h"
@@ -75,6 +76,8 @@ void OnWakeSignal(int sig) {
 // Puts the terminal back with async-signal-safe calls only, then lets the
 // signal do what it would have done without us.
 void OnFatalSignal(int sig) {
+  // A copy under way leaves no temporary file behind.
+  dos::RemoveMarkedFile();
   if (gTtyFd >= 0) {
     (void)!write(gTtyFd, gRestore, gRestoreLength);
     tcsetattr(gTtyFd, TCSANOW, &gShellModes);

@@ -515,6 +515,49 @@ ErrorCode WindowsDos::Delete(std::string_view path) {
   return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(WindowsOp::Delete);
 }
 
+ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
+  Resolved source, target;
+  if (const ErrorCode error = Resolve(from, WindowsOp::Delete, source); error != kOk) return error;
+  if (!source.exists) return kFileNotFound;
+  if (const ErrorCode error = Resolve(to, WindowsOp::Create, target); error != kOk) return error;
+  if ((source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
+  if (target.exists &&
+      (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    return kAccessDenied;
+  return MoveFileExW(source.hostPath.c_str(), target.hostPath.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? kOk
+             : LastError(WindowsOp::Create);
+}
+
+namespace {
+
+// The file marked by DeleteOnInterrupt, deleted when the console is closed.
+wchar_t gMarked[32768];
+volatile LONG gHaveMark = 0;
+
+BOOL WINAPI DeleteMarkedFile(DWORD) {
+  if (gHaveMark != 0) DeleteFileW(gMarked);
+  return FALSE;  // the other handlers, and the end, follow as before
+}
+
+}  // namespace
+
+ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
+  gHaveMark = 0;
+  SetConsoleCtrlHandler(DeleteMarkedFile, FALSE);
+  if (path.empty()) return kOk;
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
+    return error;
+  if (resolved.hostPath.size() >= sizeof gMarked / sizeof gMarked[0]) return kPathNotFound;
+  std::copy(resolved.hostPath.begin(), resolved.hostPath.end(), gMarked);
+  gMarked[resolved.hostPath.size()] = L'\0';
+  gHaveMark = 1;
+  SetConsoleCtrlHandler(DeleteMarkedFile, TRUE);
+  return kOk;
+}
+
 ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {
   const OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;

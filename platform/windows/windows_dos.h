@@ -84,6 +84,8 @@ class WindowsDos : public Dos {
   // volume and file index), however path reaches it; false when path names no
   // file or handle is not open.
   bool IsFileAt(Handle handle, std::string_view path) override;
+  ErrorCode Replace(std::string_view from, std::string_view to) override;
+  ErrorCode DeleteOnInterrupt(std::string_view path) override;
   ErrorCode GetExecutable(Handle handle, bool& executable) override;
   ErrorCode SetExecutable(Handle handle, bool executable) override;
 

@@ -304,5 +304,66 @@ TEST(FileCopierTest, FailedReadWriteOrCloseEndsWithTheDosCode) {
   }
 }
 
+// The files of a folder whose names end in the temporary copy's suffix.
+std::vector<std::string> PartialCopies(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(install::kPartialCopySuffix)) found.push_back(name);
+  }
+  return found;
+}
+
+// A copy goes into a temporary file and takes the destination's name only when
+// whole: whatever ends it early, the installed file stays as it was.
+TEST(FileCopierTest, AnEarlyEndLeavesTheInstalledFileAsItWasAndNoTemporaryFile) {
+  const auto files = DistributionFiles();
+  const uint64_t firstFour = files.at("INSTALL.EXE").size() + files.at("EXAMPLE.D@T").size() +
+                             files.at("README.1ST").size() + files.at("ZOVCFIG.EXE").size();
+  const struct {
+    const char* name;
+    const char* installed;  // the file of an earlier installation that must stay
+    bool readOnly;
+    std::function<void(FaultyDos&)> faults;
+    int code;  // the exit code: 0 after the error screen, else the DOS code
+  } cases[] = {
+      {"a read-only installed file", "README.1ST", true, nullptr, 0},
+      {"a full disk", "README.DOC", false,
+       [&](FaultyDos& dos) { dos.LimitWrites(firstFour + 100); }, 0},
+      {"a failing commit", "INSTALL.EXE", false,
+       [](FaultyDos& dos) { dos.FailNext(FaultyDos::Op::Commit, 29); }, 29},
+      {"a failing read", "INSTALL.EXE", false,
+       [](FaultyDos& dos) { dos.FailNth(FaultyDos::Op::Read, 2, 30); }, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    run.PlaceDistribution();
+    const fs::path installed = run.Target() / c.installed;
+    testing_support::WriteFile(installed, Pattern(5000, 77));
+    if (c.readOnly) fs::permissions(installed, fs::perms(0444));
+    if (c.faults) c.faults(run.Dos());
+    ASSERT_TRUE(run.Run("YYY\r"));
+    EXPECT_EQ(run.end.code, c.code);
+    if (c.code == 0) {
+      EXPECT_NE(run.Showing(CopyFailed(c.installed)), nullptr);
+    }
+    EXPECT_EQ(ReadFile(installed), Pattern(5000, 77));
+    EXPECT_EQ(PartialCopies(run.Target()), std::vector<std::string>{});
+  }
+}
+
+TEST(FileCopierTest, TheNextInstallationRemovesTemporaryFilesLeftBehind) {
+  InstallRun run;
+  run.PlaceDistribution();
+  // Left by a kill that nothing can catch, in the middle of two copies.
+  testing_support::WriteFile(run.Target() / "ZOV.EXE.PARTIAL-COPY", Pattern(300, 1));
+  testing_support::WriteFile(run.Target() / "README.1ST.PARTIAL-COPY", Pattern(300, 2));
+  ASSERT_FALSE(run.Run("YYY"));
+  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  EXPECT_EQ(PartialCopies(run.Target()), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(run.Target() / "README.1ST"), DistributionFiles().at("README.1ST"));
+}
+
 }  // namespace
 }  // namespace install_test

@@ -2,9 +2,12 @@
 // distribution folder mounted as D:, with C: on an empty folder; keys go in
 // through send-keys and the screen comes back through capture-pane.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "install_run.h"
 #include "tmux_session.h"
@@ -124,6 +127,54 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
   EXPECT_EQ(block.ComPort(), 2);
   EXPECT_EQ(block.ComIrq(), 5);
   EXPECT_EQ(block.DialPrefix(), "ATDP");
+}
+
+// SIGTERM (as when the terminal's window is closed) in the middle of copying a
+// file over an installed one: the installed file stays whole and no temporary
+// file is left.
+TEST(InstallTerminal, ASignalDuringACopyLeavesTheInstalledFileAndNoTemporaryFile) {
+  if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+
+  testing_support::TempDir dir;
+  const fs::path dist = dir / "dist";
+  const fs::path target = dir / "c" / "PBOOK";
+  for (const auto& [name, bytes] : DistributionFiles())
+    testing_support::WriteFile(dist / name, bytes);
+  // Large enough that the copy is certainly caught under way.
+  testing_support::WriteFile(dist / "INSTALL.EXE", Pattern(64 << 20, 7));
+  const Bytes installed = Pattern(5000, 9);
+  testing_support::WriteFile(target / "INSTALL.EXE", installed);
+  const fs::path partial = target / "INSTALL.EXE.PARTIAL-COPY";
+  const fs::path pidFile = dir / "pid", exitFile = dir / "exit-code";
+
+  testing_support::TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(dist, "sh -c 'echo $$ > " + pidFile.string() +
+                                   "; exec env LANG=C.UTF-8 DOS_DRIVE_C=" + (dir / "c").string() +
+                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
+                                   "'; echo $? > " + exitFile.string()));
+  for (const auto& [shown, key] : std::vector<std::pair<const char*, const char*>>{
+           {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+           {"Is this acceptable?(Y/N)...", "Y"},
+           {"already exists! Continue installation?(Y/N)...", "Y"}}) {
+    ASSERT_TRUE(tmux.WaitFor(shown)) << shown << "\n" << tmux.Screen();
+    tmux.SendKeys(key);
+  }
+  ASSERT_TRUE(testing_support::WaitForFile(pidFile, std::chrono::seconds(5)));
+  const Bytes pidText = testing_support::ReadFile(pidFile);
+  const pid_t pid = std::stoi(std::string(pidText.begin(), pidText.end()));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(partial) && std::chrono::steady_clock::now() < end) {
+  }
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  // Stopped with the temporary file there: in the middle of the copy.
+  ASSERT_TRUE(fs::exists(partial)) << tmux.Screen();
+  kill(pid, SIGTERM);
+  kill(pid, SIGCONT);
+
+  ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
+  EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'1', '4', '3', '\n'}));
+  EXPECT_EQ(testing_support::ReadFile(target / "INSTALL.EXE"), installed);
+  EXPECT_FALSE(fs::exists(partial));
 }
 
 }  // namespace

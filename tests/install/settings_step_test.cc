@@ -170,7 +170,8 @@ TEST(SettingsStepTest, KeysThatEndAWaitAnswerTheNextQuestion) {
 TEST(SettingsStepTest, StoreFailureIsShownFor3000MsInRed) {
   InstallRun run;
   run.PlaceDistribution();
-  run.Dos().FailNth(testing_support::FaultyDos::Op::Commit, 1, 5);
+  // The copy commits each of the eight files first.
+  run.Dos().FailNth(testing_support::FaultyDos::Op::Commit, 8 + 1, 5);
   ASSERT_TRUE(
       run.Run("YY"
               "N"

@@ -1,0 +1,17 @@
+// The one file to remove should a signal end the program while it is marked:
+// the temporary file of a copy under way. The host path is worked out when
+// the file is marked, so the signal handler needs nothing but unlink, which is
+// safe there.
+#pragma once
+
+#include <string>
+
+namespace dos {
+
+// Marks hostPath for removal, replacing an earlier mark; an empty path clears it.
+void MarkForRemovalOnSignal(const std::string& hostPath);
+// Removes the marked file, if any. Async-signal-safe: for the handlers of
+// fatal signals.
+void RemoveMarkedFile();
+
+}  // namespace dos

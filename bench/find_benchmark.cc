@@ -121,15 +121,18 @@ void SequentialRead(benchmark::State& state, const Placement& where, bool cold) 
   }
 }
 
-// The console report, then per case the mean real time of each pass and the ratio.
+// The console report, then per case the median real time of a pass and the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // The median of the repetitions: one slow pass on a busy machine moves it least.
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-      const std::string name = run.benchmark_name();
-      seconds_[name.substr(0, name.find('/'))] = run.real_accumulated_time / run.iterations;
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
+          run.error_occurred || run.iterations == 0)
+        continue;
+      const std::string name = run.run_name.function_name;
+      seconds_[name] = run.real_accumulated_time / run.iterations;
     }
   }
 
@@ -189,7 +192,8 @@ int main(int argc, char** argv) {
               search ? Search(state, where, cold) : SequentialRead(state, where, cold);
             });
         bench->Unit(benchmark::kMillisecond)->UseRealTime();
-        if (cold) bench->Iterations(8);
+        bench->Repetitions(5);
+        if (cold) bench->Iterations(3);
       }
     }
   }

@@ -454,7 +454,11 @@ ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
                targetEntry.name.c_str()) != 0)
     return HostErrorToDos(errno, HostOp::Rename);
   // The new name is part of the folder only once the folder is on the disk.
-  fsync(targetEntry.folder);
+  const int folderFd = openat(targetEntry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
   return kOk;
 }
 

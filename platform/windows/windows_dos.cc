@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "dos/dos_path.h"
+#include "platform/windows/close_cleanup.h"
 #include "platform/windows/wide_text.h"
 
 namespace dos {
@@ -171,6 +172,8 @@ bool IsFolder(const std::wstring& path) {
 WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
   // A drive without a disk answers with an error code, never with a dialog.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // Before any console handler, so that those are asked first (close_cleanup.h).
+  InstallCloseCleanup();
   currentDirs_.fill("\\");
 
   std::wstring cwd;
@@ -517,45 +520,30 @@ ErrorCode WindowsDos::Delete(std::string_view path) {
 
 ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
   Resolved source, target;
-  if (const ErrorCode error = Resolve(from, WindowsOp::Delete, source); error != kOk) return error;
+  if (const ErrorCode error = Resolve(from, WindowsOp::Rename, source); error != kOk) return error;
   if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, WindowsOp::Create, target); error != kOk) return error;
-  if ((source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
-  if (target.exists &&
-      (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+  if (const ErrorCode error = Resolve(to, WindowsOp::Rename, target); error != kOk) return error;
+  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target) ||
+      (source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      (target.exists &&
+       (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
     return kAccessDenied;
+  }
   return MoveFileExW(source.hostPath.c_str(), target.hostPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? kOk
-             : LastError(WindowsOp::Create);
+             : LastError(WindowsOp::Rename);
 }
-
-namespace {
-
-// The file marked by DeleteOnInterrupt, deleted when the console is closed.
-wchar_t gMarked[32768];
-volatile LONG gHaveMark = 0;
-
-BOOL WINAPI DeleteMarkedFile(DWORD) {
-  if (gHaveMark != 0) DeleteFileW(gMarked);
-  return FALSE;  // the other handlers, and the end, follow as before
-}
-
-}  // namespace
 
 ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
-  gHaveMark = 0;
-  SetConsoleCtrlHandler(DeleteMarkedFile, FALSE);
-  if (path.empty()) return kOk;
+  if (path.empty()) {
+    MarkForDeletionOnClose({});
+    return kOk;
+  }
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
     return error;
-  if (resolved.hostPath.size() >= sizeof gMarked / sizeof gMarked[0]) return kPathNotFound;
-  std::copy(resolved.hostPath.begin(), resolved.hostPath.end(), gMarked);
-  gMarked[resolved.hostPath.size()] = L'\0';
-  gHaveMark = 1;
-  SetConsoleCtrlHandler(DeleteMarkedFile, TRUE);
-  return kOk;
+  return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
 }
 
 ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {

@@ -22,6 +22,7 @@ enum class WindowsOp {
   Stamp,
   Attributes,
   Delete,
+  Rename,
   ChangeDir,
   MakeDir
 };

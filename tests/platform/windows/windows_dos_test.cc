@@ -454,6 +454,50 @@ TEST_F(WindowsDosTest, AnOpenFileIsKnownUnderItsNamesUntilReplaced) {
   EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE")) << "a closed handle";
 }
 
+TEST_F(WindowsDosTest, ReplacePutsAFileInPlaceOfAnotherInOneStep) {
+  const auto reset = [&] {
+    for (const wchar_t* name : {L"zov.exe", L"zov.$$$", L"FRESH.EXE", L"locked.exe"}) {
+      SetFileAttributesW((C() / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW((C() / name).c_str());
+    }
+    WriteFile(C() / L"zov.exe", "old");
+    WriteFile(C() / L"zov.$$$", "new");
+    WriteFile(C() / L"locked.exe", "locked");
+    MakeReadOnly(C() / L"locked.exe");
+    fs::create_directories(C() / L"folder");
+  };
+  map_.Mount('E', c_.Utf8(), /*createOnFirstUse=*/false, /*readOnly=*/true);
+  dos_ = MakeDos();
+  const struct {
+    const char* from;
+    const char* to;
+    ErrorCode code;
+    const char* zovExe;  // ZOV.EXE afterwards
+  } cases[] = {
+      {"C:\\ZOV.$$$", "C:\\ZOV.EXE", kOk, "new"},
+      {"zov.$$$", "c:\\Zov.Exe", kOk, "new"},
+      {"C:\\ZOV.$$$", "C:\\FRESH.EXE", kOk, "old"},
+      {"C:\\NONE.$$$", "C:\\ZOV.EXE", kFileNotFound, "old"},
+      {"C:\\ZOV.$$$", "C:\\LOCKED.EXE", kAccessDenied, "old"},
+      {"C:\\ZOV.$$$", "C:\\FOLDER", kAccessDenied, "old"},
+      {"C:\\FOLDER", "C:\\ZOV.EXE", kAccessDenied, "old"},
+      {"E:\\ZOV.$$$", "E:\\ZOV.EXE", kAccessDenied, "old"},
+      {"C:\\ZOV.$$$", "C:\\NOFOLDER\\ZOV.EXE", kPathNotFound, "old"},
+  };
+  for (const auto& c : cases) {
+    reset();
+    EXPECT_EQ(dos_->Replace(c.from, c.to), c.code) << c.from << " to " << c.to;
+    EXPECT_EQ(ReadFile(C() / L"zov.exe"), c.zovExe) << c.from << " to " << c.to;
+    EXPECT_EQ(fs::exists(C() / L"zov.$$$"), c.code != kOk) << c.from << " to " << c.to;
+    EXPECT_EQ(ReadFile(C() / L"locked.exe"), "locked");
+  }
+  std::vector<std::wstring> names;
+  for (const auto& entry : fs::directory_iterator(C())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"folder", L"locked.exe", L"zov.$$$", L"zov.exe"}))
+      << "a name of another case replaced the file that was there";
+}
+
 TEST_F(WindowsDosTest, ProgramsAreExecutableByTheirNames) {
   const struct {
     const wchar_t* name;

@@ -168,8 +168,21 @@ Handle HostDos::Adopt(int descriptor) {
   // The lowest free handle, as DOS gives them.
   Handle handle = kFirstHandle;
   while (files_.count(handle) != 0) ++handle;
-  files_[handle] = OpenFile{descriptor, std::nullopt};
+  OpenFile& file = files_[handle] = OpenFile{descriptor, std::nullopt};
+  struct stat info;
+  if (fstat(descriptor, &info) == 0) {
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+  }
   return handle;
+}
+
+void HostDos::ForgetReadAheadOf(const OpenFile& written) {
+  const bool known = written.device != 0 || written.inode != 0;
+  for (auto& [handle, file] : files_) {
+    if (!known || (file.device == written.device && file.inode == written.inode))
+      file.readAhead->Forget();
+  }
 }
 
 HostDos::OpenFile* HostDos::Find(Handle handle) {
@@ -302,14 +315,14 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
     if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
     if (IsReadOnly(info)) return kAccessDenied;
   }
-  // Cutting the file may take away what another handle holds read ahead of it.
-  for (auto& [other, open] : files_) open.readAhead->Forget();
   const int descriptor =
       openat(entry.folder, entry.name.c_str(),
              O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
   if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Create);
   entry = ConfinedEntry();
   handle = Adopt(descriptor);
+  // Cutting the file took away what other handles of it hold read ahead.
+  ForgetReadAheadOf(files_[handle]);
   return kOk;
 }
 
@@ -327,8 +340,7 @@ ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& g
 ErrorCode HostDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
-  // What any handle holds read ahead may be of this file.
-  for (auto& [other, open] : files_) open.readAhead->Forget();
+  ForgetReadAheadOf(*file);
   const auto* bytes = static_cast<const char*>(buffer);
   uint32_t total = 0;
   ErrorCode error = kOk;

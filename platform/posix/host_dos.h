@@ -33,6 +33,8 @@
 //   missing folder or to a file gives kPathNotFound and changes nothing.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -110,6 +112,10 @@ class HostDos : public Dos {
     // read served from the read-ahead costs no host call.
     int64_t position = 0;
     std::shared_ptr<ReadAhead> readAhead = std::make_shared<ReadAhead>();
+    // Which host file it is, so that a write drops what other handles of the
+    // same file hold read ahead, and only that; 0 and 0 when unknown.
+    dev_t device = 0;
+    ino_t inode = 0;
   };
 
   // op names the call, for the code of a folder that cannot be listed.
@@ -118,6 +124,8 @@ class HostDos : public Dos {
   // leads out or round in a loop gives kAccessDenied.
   ErrorCode Confine(const Resolved& resolved, bool followLast, HostOp op, ConfinedEntry& entry);
   Handle Adopt(int descriptor);
+  // Drops what any handle of written's host file holds read ahead.
+  void ForgetReadAheadOf(const OpenFile& written);
   bool OnReadOnlyDrive(const Resolved& resolved) const {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
   }

@@ -160,6 +160,44 @@ TEST_F(ReadAheadTest, WritesAndOutsideChangesAreNeverHidden) {
   for (const Handle handle : {reader, writer, created}) dos_->Close(handle);
 }
 
+// The bytes this process has read from files so far, as the host counts them.
+int64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// A copy reads one file and writes another in small steps: the writes must
+// not throw away what is read ahead of the other file, or every small read
+// would read a whole block again.
+TEST_F(ReadAheadTest, ACopyReadsItsSourceOnceWhileWritingAnotherFile) {
+  if (BytesReadByThisProcess() < 0) GTEST_SKIP() << "the host does not count the bytes read";
+  const size_t size = 4 * ReadAhead::kBlockSize + 100;
+  const Bytes source = Pattern(size, 11);
+  WriteFile(drives_.Root() / "SOURCE.DAT", source);
+  const Handle from = OpenFile("C:\\SOURCE.DAT");
+  Handle to = -1;
+  ASSERT_EQ(dos_->Create("C:\\COPY.DAT", to), kOk);
+
+  const int64_t before = BytesReadByThisProcess();
+  Bytes chunk(4096);
+  for (;;) {
+    uint32_t got = 0, written = 0;
+    ASSERT_EQ(dos_->Read(from, chunk.data(), 4096, got), kOk);
+    if (got == 0) break;
+    ASSERT_EQ(dos_->Write(to, chunk.data(), got, written), kOk);
+  }
+  const int64_t read = BytesReadByThisProcess() - before;
+  dos_->Close(from);
+  dos_->Close(to);
+  EXPECT_EQ(testing_support::ReadFile(drives_.Root() / "COPY.DAT"), source);
+  EXPECT_LT(read, static_cast<int64_t>(2 * size)) << "bytes read for a copy of " << size;
+}
+
 TEST_F(ReadAheadTest, WritingMovesThePointerAndSeeksFollowTheHostsRules) {
   Handle handle = -1;
   ASSERT_EQ(dos_->Create("C:\\NEW.DAT", handle), kOk);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/interrupt_cleanup.h"
 #include "test_helpers.h"
 
 namespace dos {
@@ -535,6 +536,65 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       EXPECT_TRUE(fs::is_symlink(drive / "abs_out") || c.op == kDelete);
     }
   }
+}
+
+TEST(HostDosReplaceTest, RenamesOverTheDestinationOnlyWhereCreateCouldWriteIt) {
+  const struct {
+    const char* name;
+    const char* to;
+    ErrorCode code;
+    const char* replaced;  // the host file under the drive that now holds "new", if any
+  } cases[] = {
+      {"an existing file", "C:\\OLD.TXT", kOk, "OLD.TXT"},
+      {"a new name", "C:\\NEW.TXT", kOk, "NEW.TXT"},
+      {"a link that stays inside", "C:\\LINK_IN", kOk, "real/file.txt"},
+      {"a read-only file", "C:\\LOCKED.TXT", kAccessDenied, nullptr},
+      {"a folder", "C:\\REAL", kAccessDenied, nullptr},
+      {"a link out of the drive", "C:\\LINK_OUT", kAccessDenied, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir top;
+    const fs::path drive = top / "c";
+    WriteFile(drive / "TEMP.TMP", "new");
+    WriteFile(drive / "OLD.TXT", "old");
+    WriteFile(drive / "LOCKED.TXT", "locked");
+    MakeReadOnly(drive / "LOCKED.TXT");
+    WriteFile(drive / "real/file.txt", "inside");
+    WriteFile(top / "victim.txt", "victim");
+    fs::create_symlink("real/file.txt", drive / "LINK_IN");
+    fs::create_symlink(top / "victim.txt", drive / "LINK_OUT");
+    DriveMap map;
+    map.Mount('C', drive.string());
+    HostDos dos(map, drive.string());
+
+    EXPECT_EQ(dos.Replace("C:\\TEMP.TMP", c.to), c.code);
+    EXPECT_EQ(fs::exists(drive / "TEMP.TMP"), c.code != kOk) << "the new file stays until renamed";
+    if (c.replaced) {
+      EXPECT_EQ(Text(ReadFile(drive / c.replaced)), "new");
+    }
+    EXPECT_EQ(Text(ReadFile(drive / "LOCKED.TXT")), "locked");
+    EXPECT_EQ(Text(ReadFile(top / "victim.txt")), "victim");
+    EXPECT_TRUE(fs::is_symlink(drive / "LINK_IN"));
+  }
+  TempDrives drives;
+  EXPECT_EQ(drives.MakeDos()->Replace("C:\\NONE.TMP", "C:\\X.TXT"), kFileNotFound);
+}
+
+TEST(HostDosReplaceTest, TheFileMarkedForASignalIsWhatTheHandlerRemoves) {
+  TempDrives drives;
+  WriteFile(drives.Root() / "COPY.TMP", "partial");
+  WriteFile(drives.Root() / "KEEP.TXT", "keep");
+  auto dos = drives.MakeDos();
+  ASSERT_EQ(dos->DeleteOnInterrupt("C:\\KEEP.TXT"), kOk);
+  ASSERT_EQ(dos->DeleteOnInterrupt("COPY.TMP"), kOk) << "a new mark replaces the last";
+  RemoveMarkedFile();  // what the fatal-signal handler calls
+  EXPECT_FALSE(fs::exists(drives.Root() / "COPY.TMP"));
+  EXPECT_TRUE(fs::exists(drives.Root() / "KEEP.TXT"));
+  ASSERT_EQ(dos->DeleteOnInterrupt("C:\\KEEP.TXT"), kOk);
+  ASSERT_EQ(dos->DeleteOnInterrupt(""), kOk);
+  RemoveMarkedFile();
+  EXPECT_TRUE(fs::exists(drives.Root() / "KEEP.TXT")) << "a cleared mark removes nothing";
 }
 
 TEST_F(HostDosTest, ExecutableBitFollowsTheReadBits) {

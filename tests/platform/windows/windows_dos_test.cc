@@ -405,6 +405,34 @@ TEST_F(WindowsDosTest, DeleteRemovesFilesOnly) {
   EXPECT_TRUE(fs::exists(C() / L"folder"));
 }
 
+TEST_F(WindowsDosTest, ReplaceRenamesOverFilesThatCouldBeWritten) {
+  WriteFile(C() / L"old.txt", "old");
+  WriteFile(C() / L"locked.txt", "locked");
+  MakeReadOnly(C() / L"locked.txt");
+  fs::create_directories(C() / L"folder");
+  const struct {
+    const char* to;
+    const wchar_t* host;
+    ErrorCode code;
+  } cases[] = {
+      {"OLD.TXT", L"old.txt", kOk},
+      {"NEW.TXT", L"NEW.TXT", kOk},
+      {"LOCKED.TXT", L"locked.txt", kAccessDenied},
+      {"FOLDER", L"folder", kAccessDenied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    WriteFile(C() / L"temp.tmp", "new");
+    EXPECT_EQ(dos_->Replace("TEMP.TMP", c.to), c.code);
+    EXPECT_EQ(NameExists(C() / L"temp.tmp"), c.code != kOk);
+    if (c.code == kOk) {
+      EXPECT_EQ(ReadFile(C() / c.host), "new");
+    }
+  }
+  EXPECT_EQ(ReadFile(C() / L"locked.txt"), "locked");
+  EXPECT_EQ(dos_->Replace("NONE.TMP", "X.TXT"), kFileNotFound);
+}
+
 TEST_F(WindowsDosTest, SameFileKnowsOneFileUnderEverySpelling) {
   WriteFile(C() / L"pbook/zov.exe", "z");
   WriteFile(C() / L"pbook/other.exe", "o");

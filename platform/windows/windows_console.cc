@@ -80,6 +80,7 @@ struct WindowsConsole::Impl {
   DWORD inputMode = 0;
   bool haveInputMode = false;
   bool handlerInstalled = false;
+  bool filterInstalled = false;
   std::wstring farewell;
 
   std::array<wchar_t, 256> glyphs{};
@@ -150,6 +151,7 @@ bool WindowsConsole::Impl::Open(std::string& error) {
   gBreak = false;
   handlerInstalled = SetConsoleCtrlHandler(OnControl, TRUE) != 0;
   gPreviousFilter = SetUnhandledExceptionFilter(OnCrash);
+  filterInstalled = true;
   // Without processed input, Ctrl-C is a key and nothing types itself; the
   // window's size changes come as input records.
   SetConsoleMode(input, ENABLE_WINDOW_INPUT);
@@ -182,7 +184,8 @@ void WindowsConsole::Impl::Close() {
   gActive = false;
   if (handlerInstalled) SetConsoleCtrlHandler(OnControl, FALSE);
   handlerInstalled = false;
-  SetUnhandledExceptionFilter(gPreviousFilter);
+  if (filterInstalled) SetUnhandledExceptionFilter(gPreviousFilter);
+  filterInstalled = false;
   gPreviousFilter = nullptr;
   for (HANDLE* handle : {&buffer, &original, &input}) {
     if (*handle != INVALID_HANDLE_VALUE) CloseHandle(*handle);

@@ -5,8 +5,10 @@
 // The current drive and each drive's current directory live in this object;
 // the process's own current directory is never changed. Windows handles are
 // owned here; the destructor closes any still open. Making one turns off
-// Windows' dialogs for drives without a disk in the whole process: such a
-// drive then answers with a DOS error code.
+// Windows' dialogs for drives without a disk in the whole process (such a
+// drive then answers with a DOS error code), and installs the handler that
+// deletes the file DeleteOnInterrupt marks when the program is ended from
+// outside (close_cleanup.h): make it before the console takes over.
 //
 // What Windows gives DOS meaning for:
 // - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that DOS
@@ -41,6 +43,8 @@
 //   as 2107-12-31 23:59:58.
 // - A file is executable when Windows runs it by its name: .EXE, .COM, .BAT
 //   and .CMD. SetExecutable cannot change that and leaves the file as it is.
+// - Replace gives kAccessDenied for a target that is read-only or a folder, a
+//   source that is a folder, and on a read-only drive, and changes nothing.
 // - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
 //   folder or to a file gives kPathNotFound and changes nothing.
 #pragma once

@@ -62,6 +62,7 @@ class TimedConsole : public screen::Console {
 
 struct EffectRun {
   double total = 0, shortestStep = 1e9, longestStep = 0, largestDrift = 0;
+  int stepsOnTime = 0;  // ended within 0.5 ms of their place in the schedule
 };
 
 }  // namespace
@@ -100,6 +101,7 @@ int main() {
         result.longestStep = std::max(result.longestStep, step);
         const double drift = MsSince(start, console.returns[i]) - kStepMs * double(i + 1);
         result.largestDrift = std::max(result.largestDrift, std::abs(drift));
+        result.stepsOnTime += std::abs(drift) <= 0.5;
         previous = console.returns[i];
       }
       result.total = MsSince(start, previous);
@@ -117,8 +119,8 @@ int main() {
   for (const EffectRun& e : effects) {
     std::printf(
         "window effect of %d steps of %d ms: %.2f ms (steps %.2f to %.2f ms, largest drift "
-        "%.2f ms)\n",
-        steps, kStepMs, e.total, e.shortestStep, e.longestStep, e.largestDrift);
+        "%.2f ms, %d steps within 0.5 ms)\n",
+        steps, kStepMs, e.total, e.shortestStep, e.longestStep, e.largestDrift, e.stepsOnTime);
   }
   std::printf("pause of %d ms: %.2f ms\n", kPauseMs, pause);
   std::printf("longest screen update %.2f ms, latest wake-up %.2f ms after its deadline\n",

@@ -126,8 +126,13 @@ void Screen::FastWrite(std::string_view text, int screenCol, int screenRow, uint
 }
 
 void Screen::Delay(int ms) {
-  Present();
-  console_.Pause(ms);
+  if (ms <= 0) {
+    Present();
+    console_.Pause(ms);
+    return;
+  }
+  // The time the screen takes to go out is part of the pause, not added to it.
+  DelayFrom(Now(), ms);
 }
 
 void Screen::DelayFrom(int64_t start, int ms) {

@@ -246,6 +246,18 @@ TEST_F(ScreenTest, DelayTakesVirtualTime) {
   EXPECT_EQ(console.Events()[1].time, 3000u);
 }
 
+// On a slow terminal the time the screen takes to go out is part of a pause,
+// not added to it; a screen slower than the pause leaves no wait at all.
+TEST_F(ScreenTest, APauseLastsItsLengthHoweverLongTheScreenTakes) {
+  console.SetPresentCost(4);
+  screen.Delay(3000);
+  EXPECT_EQ(console.Now(), 3000u);
+  screen.Delay(3);
+  EXPECT_EQ(console.Now(), 3004u);
+  ASSERT_EQ(console.Events().size(), 1u);
+  EXPECT_EQ(console.Events()[0].ms, 2996);
+}
+
 TEST_F(ScreenTest, KeyWithoutACharacterReadsAsZeroThenItsScanCode) {
   console.PushExtended(scan::kF2);
   console.PushKeys("a");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,19 @@ int KernelFolder(int rootFd, const std::deque<std::string>& names) {
 
 // The walk: one name at a time from the root, each opened without following
 // links; a link's target is read and walked in its place.
-int Walk(Fd root, const std::filesystem::path& rootPath, std::deque<std::string> pending,
+// The names that lead from the drive's folder to an absolute link target, by
+// either name of the folder (canonical, or as the drive was given); nullopt
+// for a target outside it.
+std::optional<std::filesystem::path> Inside(const std::filesystem::path& target,
+                                            const std::filesystem::path (&roots)[2]) {
+  for (const std::filesystem::path& root : roots) {
+    const std::filesystem::path inside = target.lexically_normal().lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != "..") return inside;
+  }
+  return std::nullopt;
+}
+
+int Walk(Fd root, const std::filesystem::path (&roots)[2], std::deque<std::string> pending,
          bool followLast, ConfinedEntry& entry) {
   std::vector<Fd> folders;  // from the root down to the folder reached
   folders.push_back(std::move(root));
@@ -104,10 +117,10 @@ int Walk(Fd root, const std::filesystem::path& rootPath, std::deque<std::string>
       const std::filesystem::path path(std::string(target, static_cast<size_t>(length)));
       std::deque<std::string> names;
       if (path.is_absolute()) {
-        const std::filesystem::path inside = path.lexically_normal().lexically_relative(rootPath);
-        if (inside.empty() || *inside.begin() == "..") return EXDEV;
+        const auto inside = Inside(path, roots);
+        if (!inside) return EXDEV;
         folders.resize(1);
-        names = Split(inside.string());
+        names = Split(inside->string());
       } else {
         names = Split(path.string());
       }
@@ -177,9 +190,9 @@ int FindBeneath(const std::string& root, const std::string& relative, bool follo
   }
   char* real = realpath(root.c_str(), nullptr);
   if (real == nullptr) return errno;
-  const std::filesystem::path rootPath(real);
+  const std::filesystem::path roots[2] = {real, std::filesystem::path(root).lexically_normal()};
   free(real);
-  const int error = Walk(std::move(rootFd), rootPath, names, followLast, found);
+  const int error = Walk(std::move(rootFd), roots, names, followLast, found);
   if (error == 0) entry = std::move(found);
   return error;
 }

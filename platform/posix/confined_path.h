@@ -1,7 +1,8 @@
 // Finding a host path beneath a drive's folder so that no link leads out of
 // it: links on the way are followed while their targets stay beneath the
 // folder (a relative target that does not climb above it, an absolute one that
-// names a place inside it), and refused otherwise. The kernel does the
+// names a place inside it by the folder's canonical name or by the name the
+// drive was given), and refused otherwise. The kernel does the
 // confining where it can (openat2 with RESOLVE_BENEATH); a walk of one name at
 // a time with O_NOFOLLOW does it where openat2 is missing and decides every
 // case the kernel refuses (an absolute link that stays inside).

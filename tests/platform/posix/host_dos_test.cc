@@ -538,6 +538,28 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
   }
 }
 
+// A drive given by a path through a host link: absolute link targets inside it
+// count whichever of its two names they use.
+TEST(HostDosLinkTest, AbsoluteTargetsMayNameTheDriveAsItWasGiven) {
+  for (const LinkConfinement how : {LinkConfinement::Kernel, LinkConfinement::Walk}) {
+    TempDir top;
+    const fs::path real = fs::canonical(top.path()) / "c", given = top / "alias";
+    WriteFile(real / "file.txt", "inside");
+    fs::create_directory_symlink(real, given);
+    fs::create_symlink(given / "file.txt", real / "by_given");
+    fs::create_symlink(real / "file.txt", real / "by_real");
+    DriveMap map;
+    map.Mount('C', given.string());
+    HostDos dos(map, given.string());
+    dos.SetLinkConfinement(how);
+    for (const char* path : {"C:\\BY_GIVEN", "C:\\BY_REAL"}) {
+      Handle handle = -1;
+      EXPECT_EQ(dos.Open(path, Access::ReadOnly, handle), kOk) << path;
+      if (handle >= 0) dos.Close(handle);
+    }
+  }
+}
+
 TEST(HostDosReplaceTest, RenamesOverTheDestinationOnlyWhereCreateCouldWriteIt) {
   const struct {
     const char* name;

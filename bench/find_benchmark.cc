@@ -1,8 +1,9 @@
-// OpenAndFind on a 256 MiB file beside a plain sequential read, in 128 KiB
-// reads through the same DOS layer, of the part of the file the search goes
-// through (from the settings block to the end). Once with the block near the
-// start of the file, so nearly all of it is searched backwards, once with it
-// 16 MiB before the end; each with a warm page cache and with a cold one.
+// OpenAndFind on a 256 MiB file beside a plain sequential read of the part of
+// the file the search goes through (from the settings block to the end), in
+// 128 KiB host reads that bypass the DOS layer: its read-ahead would copy each
+// byte twice and flatter the search. Once with the block near the start of
+// the file, so nearly all of it is searched backwards, once with it 16 MiB
+// before the end; each with a warm page cache and with a cold one.
 // Prints for each case the search time, the read time and their ratio (read
 // time over search time: 1 is as fast as reading) on lines of their own.
 //
@@ -10,6 +11,7 @@
 // cold figures are skipped, with a note, where that is not allowed.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
@@ -99,20 +101,19 @@ void Search(benchmark::State& state, const Placement& where, bool cold) {
 void SequentialRead(benchmark::State& state, const Placement& where, bool cold) {
   static std::vector<uint8_t> buffer(kReadSize);
   const int64_t span = kFileSize - where.blockOffset;
+  const std::string path = (setup->drives.Root() / std::string(where.dosName).substr(3)).string();
   for (auto _ : state) {
     if (!Prepare(state, where, cold)) break;
-    dos::Handle handle = -1;
-    if (setup->dos->Open(where.dosName, dos::Access::ReadOnly, handle) != dos::kOk) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
       state.SkipWithError("cannot open the file");
       break;
     }
-    int64_t reached = 0;
-    setup->dos->Seek(handle, where.blockOffset, dos::SeekFrom::Start, reached);
     int64_t total = 0;
-    uint32_t got = 0;
-    while (setup->dos->Read(handle, buffer.data(), kReadSize, got) == dos::kOk && got > 0)
+    ssize_t got = 0;
+    while ((got = pread(descriptor, buffer.data(), kReadSize, where.blockOffset + total)) > 0)
       total += got;
-    setup->dos->Close(handle);
+    close(descriptor);
     if (total != span) {
       state.SkipWithError("short read");
       break;
@@ -165,6 +166,13 @@ bool MayDropCaches() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Repetitions of the searches and the reads take turns, so a disk or a host
+  // that is busy for a while (writing back the test files, say) slows both.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -8,8 +8,8 @@
 namespace install {
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {"target", "existing", "root", "dialing",
-                                                    "modem",  "port",     "irq",  "dial"};
+constexpr std::array<std::string_view, 9> kNames = {
+    "install", "target", "existing", "root", "dialing", "modem", "port", "irq", "dial"};
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -57,6 +57,7 @@ bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
     answers.target = dos::Utf8ToCp437(value);
     return true;
   }
+  if (name == "install") return yesNo(answers.install);
   if (name == "existing") return yesNo(answers.existing);
   if (name == "root") return yesNo(answers.root);
   if (name == "dialing") return yesNo(answers.dialing);
@@ -115,7 +116,8 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     for (const std::string_view candidate : kNames) known = known || candidate == name;
     if (!known) {
       error = at + "unknown name \"" + name +
-              "\"; the names are target, existing, root, dialing, modem, port, irq and dial";
+              "\"; the names are install, target, existing, root, dialing, modem, port, irq "
+              "and dial";
       return false;
     }
     if (const auto first = seen.find(name); first != seen.end()) {
@@ -137,6 +139,7 @@ std::string AnswerFile::Text() const {
   std::string text =
       "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
       "# A question without an answer here stops the installation there.\n";
+  if (install) text += "install = " + YesNo(*install) + "\n";
   if (target) text += "target = " + dos::Cp437ToUtf8(*target) + "\n";
   if (existing) text += "existing = " + YesNo(*existing) + "\n";
   if (root) text += "root = " + YesNo(*root) + "\n";

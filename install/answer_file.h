@@ -3,6 +3,7 @@
 // "#" at the start of a line or after a blank starts a comment, blank lines
 // are ignored. The names and the values each takes:
 //
+//   install   yes or no: the answer to the welcome question (none: yes)
 //   target    the path typed into the entry field (none: accept C:\PBOOK)
 //   existing  yes or no: install into a directory that already exists
 //   root      yes or no: install into a drive's root directory
@@ -25,7 +26,7 @@ namespace install {
 
 struct AnswerFile {
   std::optional<std::string> target;
-  std::optional<bool> existing, root, dialing, modem;
+  std::optional<bool> install, existing, root, dialing, modem;
   std::optional<std::string> port;
   std::optional<std::string> irq;  // "default" or digits
   std::optional<char> dial;        // 'T' or 'P'

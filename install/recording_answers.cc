@@ -31,6 +31,10 @@ uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view
   const uint8_t key = KeyboardAnswers::Key(in, question, keys);
   const bool yes = IsYes(key), no = IsNo(key);
   switch (question) {
+    case Question::Install:
+      // Only a refusal is written: without the line the answers install.
+      if (no || key == screen::kEsc) answers_.install = false;
+      break;
     case Question::DefaultPath:
       answers_.target.reset();
       answers_.root.reset();

@@ -45,6 +45,10 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
   const std::string target = dos::Cp437ToUtf8(in.TargetDir);
   switch (question) {
     case Question::Install:
+      if (!answers_.install.value_or(true)) {
+        out_ << "Dovrin Phone was not installed: " << fileName_ << " answers install = no\n";
+        return 'N';
+      }
       return 'Y';
     case Question::DefaultPath:
       // The flow comes back here only after refusing a typed target, and

@@ -221,8 +221,8 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   };
   const Case cases[] = {
       {"modem = yes\ncolour = red\n",
-       "line 2: unknown name \"colour\"; the names are target, existing, root, dialing, modem, "
-       "port, irq and dial"},
+       "line 2: unknown name \"colour\"; the names are install, target, existing, root, dialing, "
+       "modem, port, irq and dial"},
       {"\n# a comment\nmodem\n", "line 3: \"modem\" is not name = value"},
       {"modem = perhaps\n", "line 1: modem = perhaps: modem takes yes or no"},
       {"port = one\n", "line 1: port = one: port takes a number from 1 to 4"},
@@ -257,9 +257,10 @@ TEST(AnswerFile, ReadsNamesInEitherCaseAndCommentsAndWritesThemBack) {
   std::string error;
   ASSERT_TRUE(install::AnswerFile::Parse(
       "# site answers\r\n  TARGET=D:\\Tel #phone\r\nExisting =YES\nroot= no\n\ndialing = Yes\n"
-      "modem = yes\nport = 3\nirq = DEFAULT\ndial = Pulse",
+      "modem = yes\nport = 3\nirq = DEFAULT\ndial = Pulse\nInstall = YES",
       answers, error))
       << error;
+  EXPECT_EQ(answers.install, true);
   EXPECT_EQ(answers.target, "D:\\Tel");
   EXPECT_EQ(answers.existing, true);
   EXPECT_EQ(answers.root, false);
@@ -268,11 +269,12 @@ TEST(AnswerFile, ReadsNamesInEitherCaseAndCommentsAndWritesThemBack) {
   EXPECT_EQ(answers.port, "3");
   EXPECT_EQ(answers.irq, "default");
   EXPECT_EQ(answers.dial, 'P');
-  EXPECT_EQ(answers.Text(),
-            "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
-            "# A question without an answer here stops the installation there.\n"
-            "target = D:\\Tel\nexisting = yes\nroot = no\ndialing = yes\nmodem = yes\nport = 3\n"
-            "irq = default\ndial = pulse\n");
+  EXPECT_EQ(
+      answers.Text(),
+      "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
+      "# A question without an answer here stops the installation there.\n"
+      "install = yes\ntarget = D:\\Tel\nexisting = yes\nroot = no\ndialing = yes\nmodem = yes\n"
+      "port = 3\nirq = default\ndial = pulse\n");
   install::AnswerFile again;
   ASSERT_TRUE(install::AnswerFile::Parse(answers.Text(), again, error)) << error;
   EXPECT_EQ(again.Text(), answers.Text());
@@ -292,6 +294,7 @@ TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
   };
   const Case cases[] = {
       {"the defaults", "YYnnx", "dialing = no\n"},
+      {"the welcome question declined: nothing installed", "n", "install = no\n"},
       {"a typed target and a modem", "YN" + Typed("c:\\tel") + "yy3y\b\b\b9\rtnx",
        "target = c:\\tel\ndialing = yes\nmodem = yes\nport = 3\nirq = 9\ndial = tone\n"},
       {"a refused IRQ typed again, the existing folder",

@@ -29,7 +29,8 @@ ExePatcher::~ExePatcher() {
   if (open_) ExePatcher::Close();
 }
 
-bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize) {
+bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize,
+                      dos::Access access) {
   mode_ = mode;
   position_ = 0;
   window_.reset();
@@ -47,7 +48,7 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
   if (name.size() > kMaxFileNameLength) return fail(dos::kPathNotFound);
 
   dos::Handle handle = -1;
-  if (const dos::ErrorCode error = dos_.Open(name, dos::Access::ReadWrite, handle)) {
+  if (const dos::ErrorCode error = dos_.Open(name, access, handle)) {
     return fail(error);
   }
   file_ = handle;
@@ -60,8 +61,8 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
 }
 
 bool ExePatcher::OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id,
-                             uint16_t idLength) {
-  if (!Open(name, mode, kFindWindowSize)) return false;
+                             uint16_t idLength, dos::Access access) {
+  if (!Open(name, mode, kFindWindowSize, access)) return false;
   if (FindFromEnd(id, idLength, 0)) return true;
 
   OpenFailureCode = status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset);

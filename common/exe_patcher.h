@@ -51,8 +51,12 @@ class ExePatcher {
   ExePatcher(const ExePatcher&) = delete;
   ExePatcher& operator=(const ExePatcher&) = delete;
 
-  bool Open(std::string_view name, StampMode mode, uint16_t windowSize);
-  bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength);
+  // The file is opened for reading and writing unless access says otherwise:
+  // a patcher that only reads may take a read-only file, and its Store fails.
+  bool Open(std::string_view name, StampMode mode, uint16_t windowSize,
+            dos::Access access = dos::Access::ReadWrite);
+  bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength,
+                   dos::Access access = dos::Access::ReadWrite);
   // Searches backwards in windows that overlap by idLength; on success Position
   // is the offset of the identifier's first byte.
   bool FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip);

@@ -177,7 +177,10 @@ int Carry(const Request& request, platform::ProgramHost& host) {
 
   common::SettingsBlock block;
   common::ExePatcher patcher(*dos);
-  if (!patcher.OpenAndFind(dosPath, common::StampMode::LeaveToSystem, block.Id(), common::IdSize)) {
+  // Showing only reads, so a read-only ZOV.EXE (on a CD-ROM drive, say) can be shown.
+  const dos::Access access = request.set ? dos::Access::ReadWrite : dos::Access::ReadOnly;
+  if (!patcher.OpenAndFind(dosPath, common::StampMode::LeaveToSystem, block.Id(), common::IdSize,
+                           access)) {
     if (common::OpenFailureCode == common::kIdNotFound) {
       err << kProgram << shownName << ": holds no settings block\n";
     } else {

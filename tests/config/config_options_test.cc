@@ -67,6 +67,20 @@ TEST(ConfigOptions, ShowPrintsTheBlockOfZovExeInTheCurrentDirectory) {
   EXPECT_FALSE(run.config.ExeWritten());
 }
 
+// Showing only reads the file; setting needs to write it and is refused.
+TEST(ConfigOptions, AReadOnlyZovExeIsShownButNotSet) {
+  OptionsRun run;
+  const Bytes file = run.config.PlaceExe(ShownBlock());
+  fs::permissions(run.config.ExePath(), fs::perms::owner_read);
+  EXPECT_EQ(run.Run({"--show"}), 0) << run.err;
+  EXPECT_EQ(run.out, kShownReport);
+  EXPECT_EQ(run.Run({"--set", "popup=B"}), 1);
+  EXPECT_EQ(run.err, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.config.ExeBytes(), file);
+  EXPECT_FALSE(run.config.ExeWritten());
+}
+
 TEST(ConfigOptions, ShowJsonNamesEveryField) {
   OptionsRun run;
   common::SettingsBlock block = LoadedBlock();
@@ -218,12 +232,6 @@ TEST(ConfigOptions, AFileItCannotUseEndsWithExitCode1) {
        [](ConfigRun& run) { run.PlaceExe(LoadedBlock(), kExeSize, kExeSize - 700); },
        "ZOVCFIG.EXE: ZOV.EXE: cannot read its settings block (error 100, the file ends too "
        "soon)\n"},
-      {"read-only",
-       [](ConfigRun& run) {
-         run.PlaceExe();
-         fs::permissions(run.ExePath(), fs::perms::owner_read);
-       },
-       "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,6 +91,16 @@ std::string YesNo(bool yes) {
   return yes ? "yes" : "no";
 }
 
+// A value as Parse reads it back: in double quotes when blanks at its ends or
+// a comment sign after a blank would otherwise change it. (No DOS name holds
+// a double quote, so a value never needs one inside the quotes.)
+std::string Written(const std::string& value) {
+  const bool quoted =
+      !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                         value.back() == '\t' || WithoutComment(value).size() != value.size());
+  return quoted ? "\"" + value + "\"" : value;
+}
+
 }  // namespace
 
 bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& error) {
@@ -111,7 +121,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
       return false;
     }
     const std::string name = Lower(Trimmed(line.substr(0, equals)));
-    const std::string_view value = Trimmed(line.substr(equals + 1));
+    std::string_view value = Trimmed(line.substr(equals + 1));
     bool known = false;
     for (const std::string_view candidate : kNames) known = known || candidate == name;
     if (!known) {
@@ -125,6 +135,20 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
       return false;
     }
     seen[name] = number;
+    if (!value.empty() && value.front() == '"') {
+      // Taken as it stands between the quotes, "#" and blanks included.
+      const std::string_view quoted = Trimmed(raw.substr(raw.find('=') + 1));
+      const size_t close = quoted.find('"', 1);
+      if (close == std::string_view::npos) {
+        error = at + name + ": the value has no closing quote";
+        return false;
+      }
+      if (!Trimmed(WithoutComment(quoted.substr(close + 1))).empty()) {
+        error = at + name + ": text follows the quoted value";
+        return false;
+      }
+      value = quoted.substr(1, close - 1);
+    }
     std::string takes;
     if (!Take(parsed, name, value, takes)) {
       error = at + name + " = " + std::string(value) + ": " + name + " takes " + takes;
@@ -140,7 +164,7 @@ std::string AnswerFile::Text() const {
       "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
       "# A question without an answer here stops the installation there.\n";
   if (install) text += "install = " + YesNo(*install) + "\n";
-  if (target) text += "target = " + dos::Cp437ToUtf8(*target) + "\n";
+  if (target) text += "target = " + Written(dos::Cp437ToUtf8(*target)) + "\n";
   if (existing) text += "existing = " + YesNo(*existing) + "\n";
   if (root) text += "root = " + YesNo(*root) + "\n";
   if (dialing) text += "dialing = " + YesNo(*dialing) + "\n";

@@ -1,7 +1,8 @@
 // The answers of one installation as a text file, for --answers and --record:
 // lines "name = value" (blanks around "=" optional, names in either case), a
 // "#" at the start of a line or after a blank starts a comment, blank lines
-// are ignored. The names and the values each takes:
+// are ignored. A value in double quotes is taken as it stands between them,
+// blanks and "#" included. The names and the values each takes:
 //
 //   install   yes or no: the answer to the welcome question (none: yes)
 //   target    the path typed into the entry field (none: accept C:\PBOOK)

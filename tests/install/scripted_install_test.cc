@@ -283,6 +283,39 @@ TEST(AnswerFile, ReadsNamesInEitherCaseAndCommentsAndWritesThemBack) {
   EXPECT_EQ(again.target, "C:\\NO#1");
 }
 
+// Targets that blanks or a comment sign would change are written in quotes.
+TEST(AnswerFile, QuotesKeepBlanksAndCommentSignsOfATarget) {
+  struct Case {
+    std::string target;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"C:\\A #1", "target = \"C:\\A #1\"\n"},
+      {" C:\\A ", "target = \" C:\\A \"\n"},
+      {"C:\\A B", "target = C:\\A B\n"},
+      {"", "target = \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    install::AnswerFile answers;
+    answers.target = c.target;
+    const std::string text = answers.Text();
+    EXPECT_EQ(text.substr(text.find("target")), c.line);
+    install::AnswerFile again;
+    std::string error;
+    ASSERT_TRUE(install::AnswerFile::Parse(text, again, error)) << error;
+    EXPECT_EQ(again.target, c.target);
+  }
+  install::AnswerFile answers;
+  std::string error;
+  ASSERT_TRUE(install::AnswerFile::Parse("target = \"C:\\A #1\" # quoted\n", answers, error));
+  EXPECT_EQ(answers.target, "C:\\A #1");
+  EXPECT_FALSE(install::AnswerFile::Parse("target = \"C:\\A #1\n", answers, error));
+  EXPECT_EQ(error, "line 1: target: the value has no closing quote");
+  EXPECT_FALSE(install::AnswerFile::Parse("\ntarget = \"C:\\A\" B\n", answers, error));
+  EXPECT_EQ(error, "line 2: target: text follows the quoted value");
+}
+
 // An interactive installation with --record, then --answers with its file on
 // fresh drives: the same folders, byte for byte.
 TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
@@ -304,6 +337,8 @@ TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
        [](InstallRun& run) { fs::create_directories(run.drives.Root() / "OLD"); }},
       {"a root declined, then the default", "YN" + Typed("D") + "NYYNnx",
        "dialing = yes\nmodem = no\n"},
+      {"a target with a comment sign after a blank", "YN" + Typed("c:\\no #1") + "nnx",
+       "target = \"c:\\no #1\"\ndialing = no\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

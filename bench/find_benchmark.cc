@@ -61,32 +61,48 @@ bool WriteBigExe(const std::filesystem::path& path, const common::SettingsBlock&
   return static_cast<bool>(out);
 }
 
+// Whether the page cache was emptied since the files were last read whole.
+bool cacheDropped = false;
+
 // Empties the host's page cache; false when this process may not.
 bool DropCaches() {
   sync();
   std::ofstream control("/proc/sys/vm/drop_caches");
   control << "1\n";
   control.flush();
+  cacheDropped = cacheDropped || static_cast<bool>(control);
   return static_cast<bool>(control);
 }
 
-// Before each timed pass: a cold pass empties the page cache, a warm one reads
-// the file once so that all of it is cached.
-bool Prepare(benchmark::State& state, const Placement& where, bool cold) {
+// Reads every test file once, so that all of them are in the page cache.
+void WarmCaches() {
+  static std::vector<char> buffer(kReadSize);
+  for (const Placement& where : kPlacements) {
+    std::ifstream in(setup->drives.Root() / std::string(where.dosName).substr(3), std::ios::binary);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+    }
+  }
+  cacheDropped = false;
+}
+
+// Before each timed pass: a cold pass empties the page cache; a warm one
+// first reads the files again if a cold pass (they take turns) emptied it.
+bool Prepare(benchmark::State& state, bool cold) {
   state.PauseTiming();
   bool ready = true;
   if (cold) {
     ready = DropCaches();
     if (!ready) state.SkipWithError("the page cache cannot be dropped here (needs root)");
+  } else if (cacheDropped) {
+    WarmCaches();
   }
   state.ResumeTiming();
-  (void)where;
   return ready;
 }
 
 void Search(benchmark::State& state, const Placement& where, bool cold) {
   for (auto _ : state) {
-    if (!Prepare(state, where, cold)) break;
+    if (!Prepare(state, cold)) break;
     common::ExePatcher patcher(*setup->dos);
     if (!patcher.OpenAndFind(where.dosName, common::StampMode::LeaveToSystem, setup->block.Id(),
                              common::IdSize) ||
@@ -103,7 +119,7 @@ void SequentialRead(benchmark::State& state, const Placement& where, bool cold) 
   const int64_t span = kFileSize - where.blockOffset;
   const std::string path = (setup->drives.Root() / std::string(where.dosName).substr(3)).string();
   for (auto _ : state) {
-    if (!Prepare(state, where, cold)) break;
+    if (!Prepare(state, cold)) break;
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
       state.SkipWithError("cannot open the file");

@@ -15,16 +15,17 @@ int main(int argc, char** argv) {
       "  --record FILE    install on the terminal as usual and write the answers\n"
       "                   given into FILE\n"
       "  --answers FILE   install without a terminal and without pauses, answering\n"
-      "                   every question from FILE: lines name = value for target\n"
-      "                   (a path; none: C:\\PBOOK), existing, root, dialing, modem\n"
-      "                   (yes or no), port (1-4), irq (default or 1-15) and dial\n"
-      "                   (tone or pulse); # starts a comment\n"
+      "                   every question from FILE: lines name = value for install\n"
+      "                   (none: yes), target (a path; none: C:\\PBOOK), existing,\n"
+      "                   root, dialing, modem (yes or no), port (1-4), irq\n"
+      "                   (default or 1-15) and dial (tone or pulse); # starts a\n"
+      "                   comment, and a value in double quotes keeps blanks and #\n"
       "  Examples: INSTALL.EXE --record site.ans     (once, by hand)\n"
       "            INSTALL.EXE --answers site.ans    (then on each machine, in\n"
       "                                              the distribution folder)\n"
-      "Exit codes of --answers: 0 installed, 1 stopped at a question without an\n"
-      "answer or with a refused one (the line says which answer to add), 2 an\n"
-      "unknown name or a malformed line (nothing is done).\n",
+      "Exit codes of --answers: 0 installed (or install = no), 1 stopped at a\n"
+      "question without an answer or with a refused one (the line says which\n"
+      "answer to add), 2 an unknown name or a malformed line (nothing is done).\n",
       install::RunInstallOptions};
   return platform::ProgramMain(argc, argv, info, install::RunInstaller);
 }

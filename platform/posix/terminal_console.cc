@@ -25,6 +25,7 @@
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_type.h"
+#include "screen/changed_runs.h"
 #include "screen/enlarge_notice.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
@@ -467,25 +468,14 @@ cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
 
 void TerminalConsole::Impl::Draw() {
   if (wantedBlink != shownBlink) shownValid = false;
-  auto same = [&](int col, int row) {
-    return shownValid && wanted.At(col, row) == shown.At(col, row);
-  };
   std::array<cchar_t, ScreenCols> run{};
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int col = 1; col <= ScreenCols;) {
-      if (same(col, row)) {
-        ++col;
-        continue;
-      }
-      const int start = col;
-      int length = 0;
-      for (; col <= ScreenCols && !same(col, row); ++col) {
-        run[length++] = Render(wanted.At(col, row), wantedBlink);
-      }
-      // Writes without moving the cursor on, so the bottom-right cell never scrolls.
-      mvwadd_wchnstr(stdscr, row - 1, start - 1, run.data(), length);
-    }
-  }
+  ForEachChangedRun(wanted, shownValid ? &shown : nullptr, [&](int row, int first, int last) {
+    int length = 0;
+    for (int col = first; col <= last; ++col)
+      run[length++] = Render(wanted.At(col, row), wantedBlink);
+    // Writes without moving the cursor on, so the bottom-right cell never scrolls.
+    mvwadd_wchnstr(stdscr, row - 1, first - 1, run.data(), length);
+  });
   shown = wanted;
   shownBlink = wantedBlink;
   shownValid = true;

@@ -12,6 +12,7 @@
 
 #include "dos/code_page_437.h"
 #include "platform/windows/console_key_decoder.h"
+#include "screen/changed_runs.h"
 #include "screen/enlarge_notice.h"
 
 namespace screen {
@@ -236,25 +237,15 @@ CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
 
 void WindowsConsole::Impl::Draw() {
   if (wantedBlink != shownBlink) shownValid = false;
-  auto same = [&](int col, int row) {
-    return shownValid && wanted.At(col, row) == shown.At(col, row);
-  };
   std::array<CHAR_INFO, ScreenCols> run{};
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int col = 1; col <= ScreenCols;) {
-      if (same(col, row)) {
-        ++col;
-        continue;
-      }
-      const int start = col;
-      SHORT length = 0;
-      for (; col <= ScreenCols && !same(col, row); ++col)
-        run[length++] = Render(wanted.At(col, row), wantedBlink);
-      SMALL_RECT area{static_cast<SHORT>(start - 1), static_cast<SHORT>(row - 1),
-                      static_cast<SHORT>(start - 2 + length), static_cast<SHORT>(row - 1)};
-      WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
-    }
-  }
+  ForEachChangedRun(wanted, shownValid ? &shown : nullptr, [&](int row, int first, int last) {
+    SHORT length = 0;
+    for (int col = first; col <= last; ++col)
+      run[length++] = Render(wanted.At(col, row), wantedBlink);
+    SMALL_RECT area{static_cast<SHORT>(first - 1), static_cast<SHORT>(row - 1),
+                    static_cast<SHORT>(last - 1), static_cast<SHORT>(row - 1)};
+    WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
+  });
   shown = wanted;
   shownBlink = wantedBlink;
   shownValid = true;

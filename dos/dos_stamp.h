@@ -22,6 +22,23 @@ struct DosDateTime {
   uint8_t hour = 0, minute = 0, second = 0;  // second is rounded down to even
 };
 
+// A calendar time as a stamp can hold it: before 1980 gives 1980-01-01 at
+// midnight, after 2107 the last stamp there is, and the seconds go down to even
+// (a leap second counts as 59).
+constexpr DosDateTime ClampedDateTime(int year, int month, int day, int hour, int minute,
+                                      int second) {
+  if (year < 1980) return {};
+  if (year > 2107) return {2107, 12, 31, 23, 59, 58};
+  DosDateTime t;
+  t.year = static_cast<uint16_t>(year);
+  t.month = static_cast<uint8_t>(month);
+  t.day = static_cast<uint8_t>(day);
+  t.hour = static_cast<uint8_t>(hour);
+  t.minute = static_cast<uint8_t>(minute);
+  t.second = static_cast<uint8_t>((second > 59 ? 59 : second) / 2 * 2);
+  return t;
+}
+
 constexpr uint32_t PackStamp(const DosDateTime& t) {
   const uint32_t date = (static_cast<uint32_t>(t.year - 1980) << 9) | (t.month << 5) | t.day;
   const uint32_t time = (t.hour << 11) | (t.minute << 5) | (t.second / 2);

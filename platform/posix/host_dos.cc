@@ -81,17 +81,9 @@ bool LiesIn(const std::string& path, const std::string& folder) {
   return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
 
-DosDateTime ClampedDateTime(const std::tm& local) {
-  DosDateTime t;
-  if (local.tm_year + 1900 < 1980) return t;
-  if (local.tm_year + 1900 > 2107) return {2107, 12, 31, 23, 59, 58};
-  t.year = static_cast<uint16_t>(local.tm_year + 1900);
-  t.month = static_cast<uint8_t>(local.tm_mon + 1);
-  t.day = static_cast<uint8_t>(local.tm_mday);
-  t.hour = static_cast<uint8_t>(local.tm_hour);
-  t.minute = static_cast<uint8_t>(local.tm_min);
-  t.second = static_cast<uint8_t>(std::min(local.tm_sec, 59) / 2 * 2);
-  return t;
+DosDateTime StampTimeOf(const std::tm& local) {
+  return ClampedDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec);
 }
 
 timespec StampToTime(uint32_t stamp) {
@@ -115,7 +107,6 @@ ErrorCode ApplyStamp(int descriptor, uint32_t stamp) {
 }  // namespace
 
 HostDos::HostDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
-  currentDirs_.fill("\\");
   if (hostCwd.empty()) {
     if (char* cwd = getcwd(nullptr, 0)) {
       hostCwd = cwd;
@@ -136,32 +127,18 @@ HostDos::HostDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drive
     }
   }
   if (best) {
-    currentDrive_ = *best;
-    std::string dir;
-    for (const auto& name : std::filesystem::path(cwd.substr(bestRoot.size())).relative_path()) {
-      dir += "\\" + Utf8ToCp437(name.string());
-    }
-    if (!dir.empty()) currentDirs_[*best] = dir;
-    return;
-  }
-  for (uint8_t drive : {uint8_t{25}, uint8_t{0}}) {
-    for (uint8_t d = drive; d < 26; ++d) {
-      if (drives_.IsMounted(static_cast<char>('A' + d))) {
-        currentDrive_ = d;
-        return;
-      }
-    }
+    current_.SetDrive(*best);
+    std::vector<std::string> names;
+    for (const auto& name : std::filesystem::path(cwd.substr(bestRoot.size())).relative_path())
+      names.push_back(Utf8ToCp437(name.string()));
+    current_.Enter(*best, names);
+  } else if (const auto first = CurrentDirs::FirstMounted(drives_, 25)) {
+    current_.SetDrive(*first);
   }
 }
 
 HostDos::~HostDos() {
   for (const auto& [handle, file] : files_) close(file.descriptor);
-}
-
-std::optional<uint8_t> HostDos::DriveIndex(uint8_t drive) const {
-  if (drive == 0) return currentDrive_;
-  if (drive > 26) return std::nullopt;
-  return static_cast<uint8_t>(drive - 1);
 }
 
 Handle HostDos::Adopt(int descriptor) {
@@ -193,7 +170,7 @@ HostDos::OpenFile* HostDos::Find(Handle handle) {
 ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolved) {
   DosPath parsed;
   const ErrorCode error = ParseDosPath(
-      dosPath, currentDrive_, [this](uint8_t drive) { return currentDirs_[drive]; }, parsed);
+      dosPath, current_.Drive(), [this](uint8_t drive) { return current_.Dir(drive); }, parsed);
   if (error != kOk) return error;
   const auto root = drives_.Root(static_cast<char>('A' + parsed.drive));
   if (!root) return kPathNotFound;
@@ -407,7 +384,7 @@ ErrorCode HostDos::GetStamp(Handle handle, uint32_t& stamp) {
   std::tm local{};
   if (localtime_r(&info.st_mtime, &local) == nullptr)
     return HostErrorToDos(EOVERFLOW, HostOp::Stamp);
-  stamp = PackStamp(ClampedDateTime(local));
+  stamp = PackStamp(StampTimeOf(local));
   return kOk;
 }
 
@@ -510,19 +487,19 @@ ErrorCode HostDos::SetExecutable(Handle handle, bool executable) {
 // Drives and directories --------------------------------------------------------
 
 uint8_t HostDos::CurrentDrive() {
-  return currentDrive_;
+  return current_.Drive();
 }
 
 ErrorCode HostDos::SelectDrive(uint8_t drive) {
   if (drive >= 26 || !drives_.Root(static_cast<char>('A' + drive))) return kInvalidDrive;
-  currentDrive_ = drive;
+  current_.SetDrive(drive);
   return kOk;
 }
 
 ErrorCode HostDos::CurrentDir(uint8_t drive, std::string& path) {
-  const auto index = DriveIndex(drive);
+  const auto index = current_.Index(drive);
   if (!index || !drives_.Root(static_cast<char>('A' + *index))) return kInvalidDrive;
-  path = std::string(1, static_cast<char>('A' + *index)) + ":" + DosUpperCase(currentDirs_[*index]);
+  path = current_.Path(*index);
   return kOk;
 }
 
@@ -538,10 +515,8 @@ ErrorCode HostDos::ChangeDir(std::string_view path) {
   if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISDIR(info.st_mode))
     return kPathNotFound;
-  std::string dir;
-  for (const std::string& name : resolved.names) dir += "\\" + name;
-  currentDirs_[resolved.drive] = dir.empty() ? "\\" : dir;
-  if (path.size() >= 2 && path[1] == ':') currentDrive_ = resolved.drive;
+  current_.Enter(resolved.drive, resolved.names);
+  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(resolved.drive);
   return kOk;
 }
 
@@ -562,7 +537,7 @@ ErrorCode HostDos::MakeDir(std::string_view path) {
 }
 
 int32_t HostDos::FreeBytes(uint8_t drive) {
-  const auto index = DriveIndex(drive);
+  const auto index = current_.Index(drive);
   if (!index) return -1;
   const auto root = drives_.Root(static_cast<char>('A' + *index));
   struct statvfs info;
@@ -581,7 +556,7 @@ DosDate HostDos::Today() {
   std::tm local{};
   DosDate date;
   if (localtime_r(&now, &local) == nullptr) return date;
-  const DosDateTime t = ClampedDateTime(local);
+  const DosDateTime t = StampTimeOf(local);
   date.year = t.year;
   date.month = t.month;
   date.day = t.day;

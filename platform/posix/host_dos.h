@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/current_dirs.h"
 #include "dos/dos.h"
 #include "dos/drive_map.h"
 #include "platform/posix/confined_path.h"
@@ -130,14 +131,11 @@ class HostDos : public Dos {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
   }
   OpenFile* Find(Handle handle);
-  // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
-  std::optional<uint8_t> DriveIndex(uint8_t drive) const;
 
   DriveMap drives_;
   LinkConfinement confinement_ = LinkConfinement::Kernel;
-  uint8_t currentDrive_ = 25;
-  std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
-  std::map<Handle, OpenFile> files_;         // DOS handle -> host descriptor
+  CurrentDirs current_{25};           // Z: until the start finds better
+  std::map<Handle, OpenFile> files_;  // DOS handle -> host descriptor
 };
 
 }  // namespace dos

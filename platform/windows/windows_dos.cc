@@ -132,17 +132,9 @@ ErrorCode LastError(WindowsOp op) {
   return WindowsErrorToDos(GetLastError(), op);
 }
 
-DosDateTime ClampedDateTime(const SYSTEMTIME& local) {
-  DosDateTime t;
-  if (local.wYear < 1980) return t;
-  if (local.wYear > 2107) return {2107, 12, 31, 23, 59, 58};
-  t.year = local.wYear;
-  t.month = static_cast<uint8_t>(local.wMonth);
-  t.day = static_cast<uint8_t>(local.wDay);
-  t.hour = static_cast<uint8_t>(local.wHour);
-  t.minute = static_cast<uint8_t>(local.wMinute);
-  t.second = static_cast<uint8_t>(std::min<WORD>(local.wSecond, 59) / 2 * 2);
-  return t;
+DosDateTime StampTimeOf(const SYSTEMTIME& local) {
+  return ClampedDateTime(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                         local.wSecond);
 }
 
 ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
@@ -174,7 +166,6 @@ WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // Before any console handler, so that those are asked first (close_cleanup.h).
   InstallCloseCleanup();
-  currentDirs_.fill("\\");
 
   std::wstring cwd;
   if (hostCwd.empty()) {
@@ -198,26 +189,19 @@ WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move
     }
   }
   if (best) {
-    currentDrive_ = *best;
-    std::string dir;
-    std::wstring rest = cwdFinal->substr(bestRoot.size());
+    current_.SetDrive(*best);
+    std::vector<std::string> names;
+    const std::wstring rest = cwdFinal->substr(bestRoot.size());
     size_t start = 0;
     while (start < rest.size()) {
       size_t end = rest.find(L'\\', start);
       if (end == std::wstring::npos) end = rest.size();
-      if (end > start) dir += "\\" + WideToCp437(rest.substr(start, end - start));
+      if (end > start) names.push_back(WideToCp437(rest.substr(start, end - start)));
       start = end + 1;
     }
-    if (!dir.empty()) currentDirs_[*best] = dir;
-    return;
-  }
-  for (uint8_t drive : {uint8_t{2}, uint8_t{0}}) {
-    for (uint8_t d = drive; d < 26; ++d) {
-      if (drives_.IsMounted(static_cast<char>('A' + d))) {
-        currentDrive_ = d;
-        return;
-      }
-    }
+    current_.Enter(*best, names);
+  } else if (const auto first = CurrentDirs::FirstMounted(drives_, 2)) {
+    current_.SetDrive(*first);
   }
 }
 
@@ -239,12 +223,6 @@ std::optional<WindowsDos::Root> WindowsDos::RootOf(uint8_t drive) {
   return root;
 }
 
-std::optional<uint8_t> WindowsDos::DriveIndex(uint8_t drive) const {
-  if (drive == 0) return currentDrive_;
-  if (drive > 26) return std::nullopt;
-  return static_cast<uint8_t>(drive - 1);
-}
-
 Handle WindowsDos::Adopt(void* windowsHandle, bool writable) {
   // The lowest free handle, as DOS gives them.
   Handle handle = kFirstHandle;
@@ -261,7 +239,7 @@ WindowsDos::OpenFile* WindowsDos::Find(Handle handle) {
 ErrorCode WindowsDos::Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved) {
   DosPath parsed;
   const ErrorCode error = ParseDosPath(
-      dosPath, currentDrive_, [this](uint8_t drive) { return currentDirs_[drive]; }, parsed);
+      dosPath, current_.Drive(), [this](uint8_t drive) { return current_.Dir(drive); }, parsed);
   if (error != kOk) return error;
   const std::optional<Root> root = RootOf(parsed.drive);
   if (!root) return kPathNotFound;
@@ -492,7 +470,7 @@ ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
     return LastError(WindowsOp::Stamp);
   if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
     return LastError(WindowsOp::Stamp);
-  stamp = PackStamp(ClampedDateTime(local));
+  stamp = PackStamp(StampTimeOf(local));
   return kOk;
 }
 
@@ -573,19 +551,19 @@ ErrorCode WindowsDos::SetExecutable(Handle handle, bool) {
 // Drives and directories --------------------------------------------------------
 
 uint8_t WindowsDos::CurrentDrive() {
-  return currentDrive_;
+  return current_.Drive();
 }
 
 ErrorCode WindowsDos::SelectDrive(uint8_t drive) {
   if (drive >= 26 || !RootOf(drive)) return kInvalidDrive;
-  currentDrive_ = drive;
+  current_.SetDrive(drive);
   return kOk;
 }
 
 ErrorCode WindowsDos::CurrentDir(uint8_t drive, std::string& path) {
-  const auto index = DriveIndex(drive);
+  const auto index = current_.Index(drive);
   if (!index || !RootOf(*index)) return kInvalidDrive;
-  path = std::string(1, static_cast<char>('A' + *index)) + ":" + DosUpperCase(currentDirs_[*index]);
+  path = current_.Path(*index);
   return kOk;
 }
 
@@ -595,10 +573,8 @@ ErrorCode WindowsDos::ChangeDir(std::string_view path) {
     return error;
   if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return kPathNotFound;
-  std::string dir;
-  for (const std::string& name : resolved.names) dir += "\\" + name;
-  currentDirs_[resolved.drive] = dir.empty() ? "\\" : dir;
-  if (path.size() >= 2 && path[1] == ':') currentDrive_ = resolved.drive;
+  current_.Enter(resolved.drive, resolved.names);
+  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(resolved.drive);
   return kOk;
 }
 
@@ -611,7 +587,7 @@ ErrorCode WindowsDos::MakeDir(std::string_view path) {
 }
 
 int32_t WindowsDos::FreeBytes(uint8_t drive) {
-  const auto index = DriveIndex(drive);
+  const auto index = current_.Index(drive);
   if (!index) return -1;
   const std::optional<Root> root = RootOf(*index);
   ULARGE_INTEGER available;
@@ -626,7 +602,7 @@ int32_t WindowsDos::FreeBytes(uint8_t drive) {
 DosDate WindowsDos::Today() {
   SYSTEMTIME local;
   GetLocalTime(&local);
-  const DosDateTime t = ClampedDateTime(local);
+  const DosDateTime t = StampTimeOf(local);
   DosDate date;
   date.year = t.year;
   date.month = t.month;

@@ -56,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/current_dirs.h"
 #include "dos/dos.h"
 #include "dos/drive_map.h"
 #include "platform/windows/windows_error.h"
@@ -149,13 +150,10 @@ class WindowsDos : public Dos {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
   }
   OpenFile* Find(Handle handle);
-  // 0 the current drive, 1 A:, ... to 0 A:, ...; nullopt past Z:.
-  std::optional<uint8_t> DriveIndex(uint8_t drive) const;
 
   DriveMap drives_;
-  uint8_t currentDrive_ = 2;
-  std::array<std::string, 26> currentDirs_;  // "\PBOOK" form, names as given
-  std::map<Handle, OpenFile> files_;         // DOS handle -> Windows handle
+  CurrentDirs current_{2};            // C: until the start finds better
+  std::map<Handle, OpenFile> files_;  // DOS handle -> Windows handle
 };
 
 }  // namespace dos

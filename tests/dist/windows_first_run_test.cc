@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dist_test_support.h"
+#include "first_run_steps.h"
 #include "tmux_session.h"
 
 namespace dist_test {
@@ -32,12 +33,6 @@ using namespace std::chrono_literals;
 using testing_support::CommandResult;
 using testing_support::RunCommand;
 using testing_support::ShellQuoted;
-
-struct Step {
-  std::string text;
-  std::string keys;
-  std::chrono::seconds timeout = 30s;
-};
 
 fs::path WindowsDistDir() {
   const char* dir = std::getenv("DOVRIN_WINDOWS_DIST_DIR");
@@ -64,14 +59,6 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
   const std::string environment = "env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix) +
                                   " DOS_DRIVE_C=" + ShellQuoted(OnDriveZ(driveC)) + " wine ";
   testing_support::TmuxSession terminal(sandbox.path());
-  const auto play = [&](const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      ASSERT_TRUE(terminal.WaitFor(step.text, {}, step.timeout))
-          << "waiting for: " << step.text << "\n"
-          << terminal.Screen();
-      if (!step.keys.empty()) terminal.SendKeys(step.keys);
-    }
-  };
   // The terminal stays open after the program and shows "[exit N]". Under
   // Wine the program's last screen stays on the terminal around it.
   const auto start = [&](const fs::path& dir, const std::string& program) {
@@ -80,17 +67,7 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
 
   // The installer, from the distribution folder (on drive Z:) to C:\PBOOK.
   ASSERT_TRUE(start(WindowsDistDir(), "INSTALL.EXE"));
-  play({{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
-        {"Is this acceptable?(Y/N)...", "Y"},
-        {"Do you wish to enable dialing support?(Y/N)...", "Y", 60s},  // after copying
-        {"Do you have a modem?(Y/N)...", "Y"},
-        {"4) Serial port  4", "3"},
-        {"Do you wish to change it? (Y/N)...", "N"},
-        {"T)one", "T"},
-        {"Your configuration has been stored successfully.", "Space"},
-        {"Do you care to read the documentation at this time(Y/N)?...", "N"},
-        {"Press any key to exit the installation program...", "Space"},
-        {"[exit 0]", ""}});
+  Play(terminal, kInstallSteps);
   if (HasFatalFailure()) return;
 
   const fs::path installed = driveC / "PBOOK";
@@ -101,17 +78,9 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
         << name;
   }
 
-  // ZOVCFIG in the installed folder: pop-up key H, paste key K, save.
+  // ZOVCFIG in the installed folder.
   ASSERT_TRUE(start(installed, "ZOVCFIG.EXE"));
-  play({{"<ESC> to quit without saving changes", "P"},
-        {"L)  CTRL-ALT-HOME", "H"},
-        {"Your hot-key combination for the pop-up configuration window is:", ""},
-        {"<ESC> to quit without saving changes", "A"},
-        {"L)  ALT-LEFT SHIFT-{", "K"},
-        {"Your hot-key combination for address pasting is:", ""},
-        {"<ESC> to quit without saving changes", "S"},
-        {"Configuration data stored successfully!", ""},
-        {"[exit 0]", ""}});
+  Play(terminal, kConfigureSteps);
   if (HasFatalFailure()) return;
 
   // The installed ZOV.EXE differs from the distribution's in its settings
@@ -130,15 +99,7 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
   // A Windows program ends its lines with CR LF.
   zov.out.erase(std::remove(zov.out.begin(), zov.out.end(), '\r'), zov.out.end());
   EXPECT_EQ(zov.exitCode, 0);
-  EXPECT_EQ(zov.out,
-            "Dovrin Phone V4.4 (stand-in for the resident phone book)\n"
-            "Data file:        C:\\PBOOK\\EXAMPLE.D@T\n"
-            "Pop-up hot key:   0x0A19 ALT-LEFT SHIFT-P\n"
-            "Paste hot key:    0x090D ALT-RIGHT SHIFT-+\n"
-            "Modem present:    yes\n"
-            "Serial port:      COM3\n"
-            "IRQ:              3\n"
-            "Dial prefix:      ATDT\n");
+  EXPECT_EQ(zov.out, kConfiguredReport);
 }
 
 // The screen with its colours, and the cursor where it shows.

@@ -43,6 +43,20 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// Words for env that make a program's clocks, and with them its pauses and
+// window effects, run kFastClockRate times faster. The tests on a real
+// terminal check screens, keys and files; how long the pauses really last is
+// measured on the terminal by bench/pause_timing. Without libfaketime the
+// words are empty and the program keeps real time. ASan must be told that
+// the preloaded library comes before its own.
+inline constexpr int kFastClockRate = 5;
+inline std::string FastClock() {
+  const std::string library = DOVRIN_FAKETIME_LIBRARY;
+  if (library.empty()) return {};
+  return "LD_PRELOAD=" + ShellQuoted(library) + " FAKETIME='+0 x" + std::to_string(kFastClockRate) +
+         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+}
+
 inline bool TmuxAvailable() {
   return RunCommand("command -v tmux >/dev/null 2>&1").exitCode == 0;
 }

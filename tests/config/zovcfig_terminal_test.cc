@@ -24,7 +24,8 @@ TEST(ZovcfigTerminal, ChangesThePopupHotKeyInZovExe) {
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dir.path(), "env LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
+  ASSERT_TRUE(tmux.Start(dir.path(), "env " + testing_support::FastClock() +
+                                         "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
                                          ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string()));
 
   ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
@@ -59,10 +60,11 @@ TEST(ZovcfigTerminal, LeavesNoWindowBehindOnATerminalWithoutAnAlternateScreen) {
 
   testing_support::TmuxSession tmux;
   // The program starts once the option is set; the pane stays open after it.
-  ASSERT_TRUE(tmux.Start(dir.path(),
-                         "while [ ! -e " + go.string() + " ]; do sleep 0.05; done; " +
-                             "clear; env LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
-                             ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() + "; sleep 60"));
+  ASSERT_TRUE(tmux.Start(dir.path(), "while [ ! -e " + go.string() + " ]; do sleep 0.05; done; " +
+                                         "clear; env " + testing_support::FastClock() +
+                                         "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
+                                         ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() +
+                                         "; sleep 60"));
   tmux.SetWindowOption("alternate-screen", "off");
   testing_support::WriteFile(go, "1");
 
@@ -90,9 +92,9 @@ TEST(ZovcfigTerminal, CtrlBreakLeavesItsCaretCOnTheShellsScreen) {
 
   testing_support::TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(
-      dir.path(),
-      "clear; echo BEFORE-ZOVCFIG; env LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
-          ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() + "; echo AFTER-ZOVCFIG; sleep 60"));
+      dir.path(), "clear; echo BEFORE-ZOVCFIG; env " + testing_support::FastClock() +
+                      "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " + ZOVCFIG_PROGRAM +
+                      "; echo $? > " + exitFile.string() + "; echo AFTER-ZOVCFIG; sleep 60"));
   ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
   tmux.SendKeys("C-c");
   ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();

@@ -2,7 +2,8 @@
 // installer from the distribution folder into a sandbox drive C:, then ZOVCFIG
 // in the installed folder, and the installed ZOV.EXE shows what both wrote.
 // Keys go in through send-keys, the screen comes back through capture-pane;
-// the programs' own pauses make this take about a minute.
+// the programs run on a faster clock, so their pauses take a fifth of their
+// length.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,7 +37,8 @@ TEST(FirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
   const fs::path driveC = sandbox / "drive_c";
   fs::create_directory(driveC);
   const std::string environment =
-      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" + ShellQuoted(driveC.string()) + " ";
+      "env " + testing_support::FastClock() +
+      "LANG=C.UTF-8 LC_ALL=C.UTF-8 DOS_DRIVE_C=" + ShellQuoted(driveC.string()) + " ";
   testing_support::TmuxSession terminal(sandbox.path());
 
   // The installer, from the distribution folder (on drive Z:) to C:\PBOOK.

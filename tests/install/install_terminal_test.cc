@@ -27,9 +27,9 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dist, "env LANG=C.UTF-8 DOS_DRIVE_C=" + driveC.string() +
-                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
-                                   "; echo $? > " + exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + "LANG=C.UTF-8 DOS_DRIVE_C=" +
+                                   driveC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
+                                   INSTALL_PROGRAM + "; echo $? > " + exitFile.string()));
 
   const struct {
     const char* shown;
@@ -85,10 +85,10 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dist, "env LANG=C.UTF-8 DOS_DRIVE_C=" + recordedC.string() +
-                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
-                                   " --record " + answers.string() + "; echo $? > " +
-                                   exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + "LANG=C.UTF-8 DOS_DRIVE_C=" +
+                                   recordedC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
+                                   INSTALL_PROGRAM + " --record " + answers.string() +
+                                   "; echo $? > " + exitFile.string()));
   const struct {
     const char* shown;
     const char* key;

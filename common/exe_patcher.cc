@@ -96,38 +96,64 @@ bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailS
   const int64_t end = std::min<int64_t>(size - tailSkip, std::numeric_limits<int32_t>::max());
   uint8_t* const bytes = window_.get();
 
-  // Reads count bytes at offset into the window's start; got is how many arrived.
-  const auto readAt = [&](int64_t offset, uint32_t count, uint32_t& got) {
+  // A window is the bytes just read followed by the first `kept` bytes of the
+  // window before it, which wait at bytes + step where no read reaches them.
+  const uint8_t* read = nullptr;
+  uint32_t got = 0;
+  size_t kept = 0;
+  // Reads count bytes at offset; got is how many arrived. They land at the
+  // window's start, or stay where the DOS layer holds them and read points there.
+  const auto readAt = [&](int64_t offset, uint32_t count) {
     int64_t reached = 0;
-    if (const dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached)) {
-      return error;
-    }
+    dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
     got = 0;
-    return dos_.Read(file_, bytes, count, got);
+    if (error == dos::kOk) error = dos_.ReadLent(file_, bytes, count, read, got);
+    // In the window's own memory the kept bytes follow the read ones at once.
+    if (error == dos::kOk && read == bytes && got < step)
+      std::memmove(bytes + got, bytes + step, kept);
+    return error;
+  };
+  const auto search = [&]() -> int32_t {
+    if (read == bytes) return FindInWindow(bytes, got + kept, id, idLength);
+    const int32_t inRead = FindInWindow(read, got, id, idLength);
+    if (inRead >= 0 || kept == 0) return inRead;
+    // A match that begins in the lent bytes and ends in the kept ones: their
+    // last bytes go just before the kept ones (the window's start is free).
+    const size_t tail = std::min<size_t>(got, idLength - 1u);
+    std::memcpy(bytes + step - tail, read + got - tail, tail);
+    const int32_t across = FindInWindow(bytes + step - tail, tail + kept, id, idLength);
+    return across < 0 ? -1 : static_cast<int32_t>(got - tail) + across;
+  };
+  // The first bytes of this window end the next one.
+  const auto keepHead = [&] {
+    const size_t head = std::min<size_t>(idLength, got + kept);
+    if (read == bytes) {
+      std::memmove(bytes + step, bytes, head);
+    } else {
+      // Fewer lent bytes than the identifier (the file was cut meanwhile):
+      // the kept ones make up the rest.
+      const size_t lent = std::min<size_t>(head, got);
+      std::memmove(bytes + step + lent, bytes + step, head - lent);
+      std::memcpy(bytes + step, read, lent);
+    }
+    kept = head;
   };
 
   int64_t p = std::max<int64_t>(end - window, 0);
   position_ = static_cast<int32_t>(p);
-  uint32_t got = 0;
-  if (const dos::ErrorCode error = readAt(p, static_cast<uint32_t>(window), got)) {
+  if (const dos::ErrorCode error = readAt(p, static_cast<uint32_t>(window))) {
     return fail(error);
   }
-  size_t filled = got;  // valid bytes at the window's start, contiguous from p
-  int32_t match = FindInWindow(bytes, filled, id, idLength);
+  int32_t match = search();
 
   while (match < 0 && p > 0) {
-    // The first bytes of this window end the next one; they wait at the window's
-    // end, where the read below cannot reach them.
-    const size_t kept = std::min<size_t>(idLength, filled);
-    std::memmove(bytes + step, bytes, kept);
+    keepHead();
     const int64_t next = std::max<int64_t>(p - step, 0);
     // At the start of the file only the bytes not yet searched are read.
-    if (const dos::ErrorCode error = readAt(next, static_cast<uint32_t>(p - next), got)) {
+    if (const dos::ErrorCode error = readAt(next, static_cast<uint32_t>(p - next))) {
       return fail(error);
     }
-    if (got < step) std::memmove(bytes + got, bytes + step, kept);
-    filled = got + kept;
-    if (got > 0) match = FindInWindow(bytes, filled, id, idLength);
+    if (got > 0) match = search();
     p = next;
     position_ = static_cast<int32_t>(p);
   }

@@ -36,6 +36,16 @@ class Dos {
   virtual ErrorCode Create(std::string_view path, Handle& handle) = 0;
   // Reads up to count bytes; got < count at the end of the file is no error.
   virtual ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) = 0;
+  // Reads as Read does, but where the Dos holds the bytes already it lends
+  // them instead of copying: bytes points to what was read, into buffer or
+  // into the Dos's own memory, valid until the next call to this Dos. For a
+  // search that only looks at the bytes. The default reads into buffer.
+  virtual ErrorCode ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                             uint32_t& got) {
+    const ErrorCode error = Read(handle, buffer, count, got);
+    if (error == kOk) bytes = static_cast<const uint8_t*>(buffer);
+    return error;
+  }
   // Writes count bytes; written < count (a full disk) is no error here, the
   // caller decides. A failing write may have written some bytes; written says how many.
   virtual ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) = 0;

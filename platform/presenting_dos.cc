@@ -17,6 +17,11 @@ ErrorCode PresentingDos::Read(Handle handle, void* buffer, uint32_t count, uint3
   return Presented().Read(handle, buffer, count, got);
 }
 
+ErrorCode PresentingDos::ReadLent(Handle handle, void* buffer, uint32_t count,
+                                  const uint8_t*& bytes, uint32_t& got) {
+  return Presented().ReadLent(handle, buffer, count, bytes, got);
+}
+
 ErrorCode PresentingDos::Write(Handle handle, const void* buffer, uint32_t count,
                                uint32_t& written) {
   return Presented().Write(handle, buffer, count, written);

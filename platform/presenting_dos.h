@@ -21,6 +21,8 @@ class PresentingDos : public dos::Dos {
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                          uint32_t& got) override;
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override;
   dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,

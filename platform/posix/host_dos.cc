@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -304,12 +305,23 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
 }
 
 ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
+  const uint8_t* bytes = nullptr;
+  const ErrorCode error = ReadLent(handle, buffer, count, bytes, got);
+  if (error == kOk && got > 0 && bytes != buffer) std::memcpy(buffer, bytes, got);
+  return error;
+}
+
+ErrorCode HostDos::ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                            uint32_t& got) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
   size_t total = 0;
-  const int error = file->readAhead->Read(file->descriptor, file->position, buffer, count, total);
+  const uint8_t* lent = nullptr;
+  const int error =
+      file->readAhead->Lend(file->descriptor, file->position, buffer, count, lent, total);
   if (error != 0) return HostErrorToDos(error, HostOp::Read);
   file->position += static_cast<int64_t>(total);
+  bytes = lent;
   got = static_cast<uint32_t>(total);
   return kOk;
 }

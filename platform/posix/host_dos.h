@@ -62,6 +62,8 @@ class HostDos : public Dos {
   ErrorCode Open(std::string_view path, Access access, Handle& handle) override;
   ErrorCode Create(std::string_view path, Handle& handle) override;
   ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  ErrorCode ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                     uint32_t& got) override;
   ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override;
   ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) override;
   ErrorCode Commit(Handle handle) override;

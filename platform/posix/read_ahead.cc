@@ -77,6 +77,15 @@ void ReadAhead::HintBelow(int descriptor, int64_t offset) {
 }
 
 int ReadAhead::Read(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got) {
+  const uint8_t* bytes = nullptr;
+  const int error = Lend(descriptor, offset, buffer, count, bytes, got);
+  if (error == 0 && got > 0 && bytes != buffer) std::memcpy(buffer, bytes, got);
+  return error;
+}
+
+int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,
+                    const uint8_t*& bytes, size_t& got) {
+  bytes = static_cast<const uint8_t*>(buffer);
   const int64_t end = offset + static_cast<int64_t>(count);
   const bool backwards = lastOffset_ >= 0 && offset < lastOffset_;
   lastOffset_ = offset;
@@ -108,13 +117,13 @@ int ReadAhead::Read(int descriptor, int64_t offset, void* buffer, size_t count, 
     if (high_ < end) {
       if (offset < high_) {
         got = static_cast<size_t>(high_ - offset);
-        std::memcpy(buffer, block_.get() + (offset - base_), got);
+        bytes = block_.get() + (offset - base_);
       }
       low_ = high_ = 0;
       return 0;
     }
   }
-  std::memcpy(buffer, block_.get() + (offset - base_), count);
+  bytes = block_.get() + (offset - base_);
   got = count;
   if (end == high_) {
     high_ = offset;

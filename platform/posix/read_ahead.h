@@ -28,6 +28,10 @@ class ReadAhead {
   // Reads up to count bytes at offset of descriptor into buffer; got is how
   // many arrived, fewer than count only at the end of the file.
   int Read(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
+  // As Read, but bytes held in the block are lent, not copied: bytes points
+  // into the block or to buffer, and stays valid until the next call.
+  int Lend(int descriptor, int64_t offset, void* buffer, size_t count, const uint8_t*& bytes,
+           size_t& got);
   void Forget();
 
  private:

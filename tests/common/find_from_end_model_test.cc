@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/exe_patcher.h"
+#include "faulty_dos.h"
 #include "test_helpers.h"
 
 namespace common {
@@ -164,31 +165,38 @@ Model Generate(uint32_t seed) {
   return m;
 }
 
+// Both ways the bytes reach the windows: lent by the host DOS layer from what
+// it read ahead, and read into the window by one that lends nothing.
 TEST(FindFromEndModelTest, AgreesWithTheReferenceOnGeneratedFiles) {
   TempDrives drives;
-  const auto dos = drives.MakeDos();
-  const auto host = drives.Root() / "ZOV.EXE";
+  const auto host = drives.MakeDos();
+  testing_support::FaultyDos copying(*host);
+  dos::Dos* const kinds[] = {host.get(), &copying};
+  const auto file = drives.Root() / "ZOV.EXE";
   int failures = 0;
   int found = 0;
   constexpr uint32_t kFiles = 1500;
   for (uint32_t seed = 1; seed <= kFiles && failures < 5; ++seed) {
     const Model m = Generate(seed);
-    WriteFile(host, m.file);
+    WriteFile(file, m.file);
     const int64_t expected = ReferenceFind(m.file, m.id, m.window, m.skip);
 
-    ExePatcher patcher(*dos);
-    ASSERT_TRUE(patcher.Open("C:\\ZOV.EXE", StampMode::LeaveToSystem, m.window)) << m.Describe();
-    const bool result =
-        patcher.FindFromEnd(m.id.data(), static_cast<uint16_t>(m.id.size()), m.skip);
-    const int64_t actual = result ? patcher.Position() : -1;
-    EXPECT_EQ(patcher.Status(), 0) << m.Describe();
-    if (actual != expected || (!result && patcher.Position() != 0)) {
-      ++failures;
-      ADD_FAILURE() << m.Describe() << "\n  expected " << expected << ", got " << actual
-                    << " (Position " << patcher.Position() << ")";
+    for (dos::Dos* const dos : kinds) {
+      ExePatcher patcher(*dos);
+      ASSERT_TRUE(patcher.Open("C:\\ZOV.EXE", StampMode::LeaveToSystem, m.window)) << m.Describe();
+      const bool result =
+          patcher.FindFromEnd(m.id.data(), static_cast<uint16_t>(m.id.size()), m.skip);
+      const int64_t actual = result ? patcher.Position() : -1;
+      EXPECT_EQ(patcher.Status(), 0) << m.Describe();
+      if (actual != expected || (!result && patcher.Position() != 0)) {
+        ++failures;
+        ADD_FAILURE() << m.Describe() << (dos == &copying ? ", read into the window" : ", lent")
+                      << "\n  expected " << expected << ", got " << actual << " (Position "
+                      << patcher.Position() << ")";
+      }
+      if (dos == host.get()) found += result ? 1 : 0;
+      patcher.Close();
     }
-    found += result ? 1 : 0;
-    patcher.Close();
   }
   // The generator must give both outcomes plenty of cases.
   EXPECT_GT(found, static_cast<int>(kFiles) / 4);

@@ -3,6 +3,7 @@
 // socket is left behind and parallel tests never share a server.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_helpers.h"
 
@@ -146,5 +148,23 @@ class TmuxSession {
   std::string name_;
   int sessions_ = 0;
 };
+
+// One step of a run: the text to wait for, then the keys that answer it (none
+// for a step that only waits).
+struct Step {
+  std::string text;
+  std::string keys;
+  std::chrono::seconds timeout = std::chrono::seconds(30);
+};
+
+// Plays steps in order; a text that does not come fails with the screen.
+inline void Play(const TmuxSession& terminal, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    ASSERT_TRUE(terminal.WaitFor(step.text, {}, step.timeout))
+        << "waiting for: " << step.text << "\n"
+        << terminal.Screen();
+    if (!step.keys.empty()) terminal.SendKeys(step.keys);
+  }
+}
 
 }  // namespace testing_support

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace dos {
@@ -74,13 +73,6 @@ void ReadAhead::HintBelow(int descriptor, int64_t offset) {
     hintedFrom_ = start;
     hintStep_ = std::min(hintStep_ * 2, kMaxHintStep);
   }
-}
-
-int ReadAhead::Read(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got) {
-  const uint8_t* bytes = nullptr;
-  const int error = Lend(descriptor, offset, buffer, count, bytes, got);
-  if (error == 0 && got > 0 && bytes != buffer) std::memcpy(buffer, bytes, got);
-  return error;
 }
 
 int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,

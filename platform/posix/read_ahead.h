@@ -9,7 +9,7 @@
 // it is, not as it was when the block was read. Forget drops what is held,
 // for when the file was written through this process.
 //
-// Read returns 0 or the errno of the failed host read.
+// Lend returns 0 or the errno of the failed host read.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +25,10 @@ class ReadAhead {
   static constexpr int64_t kHintSize = int64_t{16} << 20;
   static constexpr int64_t kMaxHintStep = int64_t{4} << 20;
 
-  // Reads up to count bytes at offset of descriptor into buffer; got is how
-  // many arrived, fewer than count only at the end of the file.
-  int Read(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
-  // As Read, but bytes held in the block are lent, not copied: bytes points
-  // into the block or to buffer, and stays valid until the next call.
+  // Reads up to count bytes at offset of descriptor; got is how many arrived,
+  // fewer than count only at the end of the file. Bytes held in the block are
+  // lent, not copied: bytes points into the block, or to buffer where they
+  // were read into it, and stays valid until the next call.
   int Lend(int descriptor, int64_t offset, void* buffer, size_t count, const uint8_t*& bytes,
            size_t& got);
   void Forget();

@@ -3,10 +3,7 @@
 // first-run tests play the same steps and expect the same settings.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,23 +11,8 @@
 
 namespace dist_test {
 
-// One step of a run: the text to wait for, then the keys that answer it (none
-// for a step that only waits).
-struct Step {
-  std::string text;
-  std::string keys;
-  std::chrono::seconds timeout = std::chrono::seconds(30);
-};
-
-// Plays steps in order; a text that does not come fails with the screen.
-inline void Play(testing_support::TmuxSession& terminal, const std::vector<Step>& steps) {
-  for (const Step& step : steps) {
-    ASSERT_TRUE(terminal.WaitFor(step.text, {}, step.timeout))
-        << "waiting for: " << step.text << "\n"
-        << terminal.Screen();
-    if (!step.keys.empty()) terminal.SendKeys(step.keys);
-  }
-}
+using testing_support::Play;
+using testing_support::Step;
 
 // The installer from the distribution folder to C:\PBOOK with a modem on
 // COM3, the IRQ kept and tone dialing; the terminal shows "[exit N]" after it.

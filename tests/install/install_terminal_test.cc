@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "install_run.h"
@@ -31,27 +30,19 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
                                    driveC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
                                    INSTALL_PROGRAM + "; echo $? > " + exitFile.string()));
 
-  const struct {
-    const char* shown;
-    const char* key;
-  } steps[] = {
-      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
-      {"Is this acceptable?(Y/N)...", "Y"},
-      {"Do you wish to enable dialing support?(Y/N)...", "Y"},
-      {"Do you have a modem?(Y/N)...", "Y"},
-      {"4) Serial port  4", "3"},
-      {"Do you wish to change it? (Y/N)...", "N"},
-      {"Does your modem use Pulse or Tone dialing?", "T"},
-      {"Your configuration has been stored successfully.", "Space"},
-      {"Do you care to read the documentation at this time(Y/N)?...", "N"},
-      {"Press any key to exit the installation program...", "x"},
-  };
-  for (const auto& step : steps) {
-    // The copying pauses 2 s after each of the eight files and 3 s after the last.
-    ASSERT_TRUE(tmux.WaitFor(step.shown, {}, std::chrono::seconds(45))) << step.shown << "\n"
-                                                                        << tmux.Screen();
-    tmux.SendKeys(step.key);
-  }
+  // The copying pauses 2 s after each of the eight files and 3 s after the last.
+  testing_support::Play(
+      tmux, {{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+             {"Is this acceptable?(Y/N)...", "Y"},
+             {"Do you wish to enable dialing support?(Y/N)...", "Y", std::chrono::seconds(60)},
+             {"Do you have a modem?(Y/N)...", "Y"},
+             {"4) Serial port  4", "3"},
+             {"Do you wish to change it? (Y/N)...", "N"},
+             {"Does your modem use Pulse or Tone dialing?", "T"},
+             {"Your configuration has been stored successfully.", "Space"},
+             {"Do you care to read the documentation at this time(Y/N)?...", "N"},
+             {"Press any key to exit the installation program...", "x"}});
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
   EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
 
@@ -89,27 +80,19 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
                                    recordedC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
                                    INSTALL_PROGRAM + " --record " + answers.string() +
                                    "; echo $? > " + exitFile.string()));
-  const struct {
-    const char* shown;
-    const char* key;
-  } steps[] = {
-      {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
-      {"Is this acceptable?(Y/N)...", "Y"},
-      {"Do you wish to enable dialing support?(Y/N)...", "Y"},
-      {"Do you have a modem?(Y/N)...", "Y"},
-      {"4) Serial port  4", "2"},
-      {"Do you wish to change it? (Y/N)...", "Y"},
-      {"Enter the new IRQ...", "'5' Enter"},
-      {"Does your modem use Pulse or Tone dialing?", "P"},
-      {"Your configuration has been stored successfully.", "Space"},
-      {"Do you care to read the documentation at this time(Y/N)?...", "N"},
-      {"Press any key to exit the installation program...", "x"},
-  };
-  for (const auto& step : steps) {
-    ASSERT_TRUE(tmux.WaitFor(step.shown, {}, std::chrono::seconds(45))) << step.shown << "\n"
-                                                                        << tmux.Screen();
-    tmux.SendKeys(step.key);
-  }
+  testing_support::Play(
+      tmux, {{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+             {"Is this acceptable?(Y/N)...", "Y"},
+             {"Do you wish to enable dialing support?(Y/N)...", "Y", std::chrono::seconds(60)},
+             {"Do you have a modem?(Y/N)...", "Y"},
+             {"4) Serial port  4", "2"},
+             {"Do you wish to change it? (Y/N)...", "Y"},
+             {"Enter the new IRQ...", "'5' Enter"},
+             {"Does your modem use Pulse or Tone dialing?", "P"},
+             {"Your configuration has been stored successfully.", "Space"},
+             {"Do you care to read the documentation at this time(Y/N)?...", "N"},
+             {"Press any key to exit the installation program...", "x"}});
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();
   EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
 
@@ -152,13 +135,10 @@ TEST(InstallTerminal, ASignalDuringACopyLeavesTheInstalledFileAndNoTemporaryFile
                                    "; exec env LANG=C.UTF-8 DOS_DRIVE_C=" + (dir / "c").string() +
                                    " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
                                    "'; echo $? > " + exitFile.string()));
-  for (const auto& [shown, key] : std::vector<std::pair<const char*, const char*>>{
-           {"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
-           {"Is this acceptable?(Y/N)...", "Y"},
-           {"already exists! Continue installation?(Y/N)...", "Y"}}) {
-    ASSERT_TRUE(tmux.WaitFor(shown)) << shown << "\n" << tmux.Screen();
-    tmux.SendKeys(key);
-  }
+  testing_support::Play(tmux, {{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
+                               {"Is this acceptable?(Y/N)...", "Y"},
+                               {"already exists! Continue installation?(Y/N)...", "Y"}});
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(testing_support::WaitForFile(pidFile, std::chrono::seconds(5)));
   const Bytes pidText = testing_support::ReadFile(pidFile);
   const pid_t pid = std::stoi(std::string(pidText.begin(), pidText.end()));

@@ -6,8 +6,16 @@
 set -u
 script=$1
 if [ "$(id -u)" -eq 0 ]; then
-  # As root the script would install what it finds missing.
-  exec setpriv --reuid=65534 --regid=65534 --clear-groups "$0" "$@"
+  # As root the script would install what it finds missing. The checkout may
+  # lie where only root can reach (a private temporary folder), so both
+  # scripts run from a copy that the other user can read.
+  copy=$(mktemp -d)
+  trap 'rm -rf "$copy"' EXIT
+  chmod 755 "$copy"
+  cp "$0" "$copy/test.sh"
+  cp "$script" "$copy/install-packages"
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$copy/test.sh" "$copy/install-packages"
+  exit
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +24,8 @@
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_type.h"
-#include "screen/changed_runs.h"
-#include "screen/enlarge_notice.h"
+#include "screen/frame_state.h"
+#include "screen/key_queue.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with
@@ -41,7 +40,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr KeyPress kCtrlBreak{0, 0, true};
 constexpr char kEscByte = '\x1B';
 
 // Signal state. Only one TerminalConsole owns the terminal at a time; the
@@ -241,7 +239,7 @@ enum class ColorMode { Mono, Eight, Sixteen };
 
 }  // namespace
 
-struct TerminalConsole::Impl {
+struct TerminalConsole::Impl final : FrameState::Display {
   bool started = false;
   int fd = -1;
   bool haveShellModes = false;
@@ -258,19 +256,10 @@ struct TerminalConsole::Impl {
   int escDelayMs = 25;
   KeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
-  std::deque<KeyPress> keys;
-  bool hungUp = false;
+  KeyQueue keys;
   std::string farewell;  // written once the terminal is back in the shell's state
 
-  int rows = 0, cols = 0;
-  bool tooSmall = false;
-  VideoMemory wanted;
-  CursorState wantedCursor;
-  bool wantedBlink = true;
-  bool haveFrame = false;
-  VideoMemory shown;
-  bool shownBlink = true;
-  bool shownValid = false;
+  FrameState frame{*this};
   int cursorVisibility = -1;
 
   bool Open(std::string& error);
@@ -280,10 +269,12 @@ struct TerminalConsole::Impl {
   void BuildRestore();
 
   cchar_t Render(const Cell& cell, bool blink) const;
-  void Draw();
-  void DrawNotice();
-  void Repaint();
-  void ApplySize();
+  void WriteRun(int row, int firstCol, std::span<const Cell> cells, bool blink) override;
+  void EndFrame(const CursorState& cursor) override;
+  void ShowNotice(const std::vector<NoticeLine>& lines) override;
+  void ShowEmpty() override;
+  void ApplySize();       // after a resize or a resume: the size asked anew
+  void TakeWindowSize();  // the size as ncurses has it
   void TakeSignals();
 
   // Waits for input, a signal or the deadline (none: no limit), then takes
@@ -291,10 +282,6 @@ struct TerminalConsole::Impl {
   void Wait(std::optional<Clock::time_point> deadline);
   void ReadBytes();
   void FlushDecoder();  // the wait for the rest of a key ran out
-  void Accept(const KeyPress& key);
-  bool KeyReady() const {
-    return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
-  }
   Clock::time_point SequenceDeadline() const;
   void DrainInput();
 };
@@ -364,10 +351,7 @@ bool TerminalConsole::Impl::Open(std::string& error) {
   SetUpGlyphs();
   linuxConsole = mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
   escDelayMs = EscDelayFromEnvironment();
-  getmaxyx(stdscr, rows, cols);
-  tooSmall = rows < ScreenRows || cols < ScreenCols;
-  BuildRestore();
-  Repaint();
+  TakeWindowSize();
   return true;
 }
 
@@ -382,12 +366,12 @@ void TerminalConsole::Impl::SetUpColors() {
   } else {
     return;
   }
-  const int colors = mode == ColorMode::Sixteen ? 16 : 8;
+  const int count = mode == ColorMode::Sixteen ? 16 : 8;
   // Pair 0 explicitly grey on black: never the terminal's own default colours.
   assume_default_colors(7, 0);
-  for (int bg = 0; bg < colors; ++bg) {
-    for (int fg = 0; fg < colors; ++fg) {
-      const int pair = PairNumber(fg, bg, colors);
+  for (int bg = 0; bg < count; ++bg) {
+    for (int fg = 0; fg < count; ++fg) {
+      const int pair = PairNumber(fg, bg, count);
       if (pair != 0) init_extended_pair(pair, fg, bg);
     }
   }
@@ -410,7 +394,7 @@ void TerminalConsole::Impl::SetUpGlyphs() {
 void TerminalConsole::Impl::BuildRestore() {
   std::string text = Capability("sgr0") + Capability("cnorm");
   const std::string cup = Capability("cup");
-  if (!cup.empty()) text += tiparm(cup.c_str(), std::max(rows - 1, 0), 0);
+  if (!cup.empty()) text += tiparm(cup.c_str(), std::max(frame.Rows() - 1, 0), 0);
   text += Capability("rmcup") + Capability("rmkx");
   text = WithoutPadding(text);
   const size_t length = std::min(text.size(), sizeof gRestore);
@@ -466,21 +450,17 @@ cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
   return out;
 }
 
-void TerminalConsole::Impl::Draw() {
-  if (wantedBlink != shownBlink) shownValid = false;
+void TerminalConsole::Impl::WriteRun(int row, int firstCol, std::span<const Cell> cells,
+                                     bool blink) {
   std::array<cchar_t, ScreenCols> run{};
-  ForEachChangedRun(wanted, shownValid ? &shown : nullptr, [&](int row, int first, int last) {
-    int length = 0;
-    for (int col = first; col <= last; ++col)
-      run[length++] = Render(wanted.At(col, row), wantedBlink);
-    // Writes without moving the cursor on, so the bottom-right cell never scrolls.
-    mvwadd_wchnstr(stdscr, row - 1, first - 1, run.data(), length);
-  });
-  shown = wanted;
-  shownBlink = wantedBlink;
-  shownValid = true;
+  int length = 0;
+  for (const Cell& cell : cells) run[length++] = Render(cell, blink);
+  // Writes without moving the cursor on, so the bottom-right cell never scrolls.
+  mvwadd_wchnstr(stdscr, row - 1, firstCol - 1, run.data(), length);
+}
 
-  const int visibility = wantedCursor.shape == CursorShape::Hidden ? 0 : 1;
+void TerminalConsole::Impl::EndFrame(const CursorState& cursor) {
+  const int visibility = cursor.shape == CursorShape::Hidden ? 0 : 1;
   if (visibility != cursorVisibility) {
     curs_set(visibility);
     cursorVisibility = visibility;
@@ -488,38 +468,21 @@ void TerminalConsole::Impl::Draw() {
     // every update.
     leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   }
-  if (visibility != 0) {
-    wmove(stdscr, std::clamp(wantedCursor.row, 1, ScreenRows) - 1,
-          std::clamp(wantedCursor.col, 1, ScreenCols) - 1);
-  }
+  if (visibility != 0) wmove(stdscr, cursor.row - 1, cursor.col - 1);
   wrefresh(stdscr);
 }
 
-void TerminalConsole::Impl::DrawNotice() {
+void TerminalConsole::Impl::ShowNotice(const std::vector<NoticeLine>& lines) {
   werase(stdscr);
-  const std::vector<std::string> lines = EnlargeNotice(cols, rows);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
-    const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), cols - left);
-  }
+  for (const NoticeLine& line : lines)
+    mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
   curs_set(0);
   cursorVisibility = 0;
   wrefresh(stdscr);
 }
 
-// Everything again: after a resize, or when the program comes back from a stop.
-void TerminalConsole::Impl::Repaint() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shownValid = false;
-  if (tooSmall) {
-    DrawNotice();
-  } else if (haveFrame) {
-    Draw();
-  } else {
-    wrefresh(stdscr);
-  }
+void TerminalConsole::Impl::ShowEmpty() {
+  wrefresh(stdscr);
 }
 
 void TerminalConsole::Impl::ApplySize() {
@@ -527,10 +490,20 @@ void TerminalConsole::Impl::ApplySize() {
   if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
+  TakeWindowSize();
+}
+
+// Everything again: at the start, after a resize, or when the program comes
+// back from a stop.
+void TerminalConsole::Impl::TakeWindowSize() {
+  int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  tooSmall = rows < ScreenRows || cols < ScreenCols;
+  frame.SetWindowSize(cols, rows);
+  keys.Hold(frame.TooSmall());
   BuildRestore();
-  Repaint();
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  frame.Repaint();
 }
 
 void TerminalConsole::Impl::TakeSignals() {
@@ -567,6 +540,7 @@ void TerminalConsole::Impl::Wait(std::optional<Clock::time_point> deadline) {
     timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
     timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
   }
+  const bool hungUp = keys.HungUp();
   pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
   const int ready = ppoll(fds, hungUp ? 1 : 2, deadline ? &timeout : nullptr, nullptr);
   if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
@@ -581,35 +555,24 @@ void TerminalConsole::Impl::ReadBytes() {
     lastByte = Clock::now();
     std::vector<KeyPress> typed;
     decoder.Add(std::string_view(buffer, static_cast<size_t>(n)), typed);
-    for (const KeyPress& key : typed) Accept(key);
+    for (const KeyPress& key : typed) keys.Accept(key);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal is gone: the program is ended as by Ctrl-Break.
-    hungUp = true;
+    keys.HangUp();
   }
 }
 
 void TerminalConsole::Impl::FlushDecoder() {
   std::vector<KeyPress> typed;
   decoder.Flush(typed);
-  for (const KeyPress& key : typed) Accept(key);
-}
-
-// While the notice hides the screen, typed keys are dropped, as nobody could
-// see what they would answer; Ctrl-Break still ends the program.
-void TerminalConsole::Impl::Accept(const KeyPress& key) {
-  if (!tooSmall) {
-    keys.push_back(key);
-  } else if (key.ctrlBreak) {
-    keys.clear();
-    keys.push_back(key);
-  }
+  for (const KeyPress& key : typed) keys.Accept(key);
 }
 
 // Keys still on their way would land at the shell prompt: ask for the cursor
 // position and drop input until the answer comes or 200 ms are over.
 void TerminalConsole::Impl::DrainInput() {
   const std::string request = Capability("u7");
-  if (!request.empty() && !hungUp) {
+  if (!request.empty() && !keys.HungUp()) {
     (void)!write(fd, request.data(), request.size());
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(200);
     std::string got;
@@ -644,7 +607,7 @@ void TerminalConsole::Impl::Close(std::string_view farewell) {
   out = in = nullptr;
   if (haveShellModes) tcsetattr(fd, TCSADRAIN, &gShellModes);
   haveShellModes = false;
-  if (!farewell.empty() && fd >= 0 && !hungUp) {
+  if (!farewell.empty() && fd >= 0 && !keys.HungUp()) {
     (void)!write(fd, farewell.data(), farewell.size());
   }
   if (gTtyFd >= 0) RestoreSignalHandlers();
@@ -694,43 +657,30 @@ void TerminalConsole::Stop() {
 void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
   if (!impl_->started) return;
   impl_->TakeSignals();
-  // Presented before every file call and wait: when nothing changed, nothing
-  // is sent, not even the cursor's place.
-  if (impl_->haveFrame && impl_->shownValid && video == impl_->wanted &&
-      cursor == impl_->wantedCursor && blink == impl_->wantedBlink) {
-    return;
-  }
-  impl_->wanted = video;
-  impl_->wantedCursor = cursor;
-  impl_->wantedBlink = blink;
-  impl_->haveFrame = true;
-  if (!impl_->tooSmall) impl_->Draw();
+  impl_->frame.Present(video, cursor, blink);
 }
 
 bool TerminalConsole::KeyAvailable() {
   if (!impl_->started) return false;
   impl_->Wait(Clock::now());
-  return impl_->KeyReady();
+  return impl_->keys.Ready();
 }
 
 KeyPress TerminalConsole::ReadKey() {
-  if (!impl_->started) return kCtrlBreak;
-  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
-  if (impl_->keys.empty()) return kCtrlBreak;  // hung up
-  const KeyPress key = impl_->keys.front();
-  impl_->keys.pop_front();
-  return key;
+  if (!impl_->started) return KeyQueue::kCtrlBreak;
+  WaitForKey();
+  return impl_->keys.Take();
 }
 
 void TerminalConsole::WaitForKey() {
   if (!impl_->started) return;
-  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
+  while (!impl_->keys.Ready()) impl_->Wait(std::nullopt);
 }
 
 void TerminalConsole::FlushKeys() {
   if (!impl_->started) return;
   impl_->Wait(Clock::now());
-  impl_->keys.clear();
+  impl_->keys.Clear();
 }
 
 void TerminalConsole::Pause(int ms) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,8 +20,8 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
-#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
 #include "screen/frame_state.h"
 #include "screen/key_queue.h"
@@ -41,89 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kEscByte = '\x1B';
-
-// Signal state. Only one TerminalConsole owns the terminal at a time; the
-// handlers touch nothing but these.
-volatile sig_atomic_t gResized = 0;
-volatile sig_atomic_t gContinued = 0;
-int gWakeWrite = -1;  // the self-pipe that wakes a wait in poll
-int gTtyFd = -1;
-termios gShellModes{};
-char gRestore[512];  // what puts the terminal back, written by the fatal handler
-size_t gRestoreLength = 0;
-bool gActive = false;
-
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                      SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, kFatalSignals.size()> gPreviousFatal{};
-std::array<bool, kFatalSignals.size()> gFatalInstalled{};
-struct sigaction gPreviousWinch {};
-struct sigaction gPreviousCont {};
-
-void OnWakeSignal(int sig) {
-  const int savedErrno = errno;
-  if (sig == SIGWINCH) {
-    gResized = 1;
-  } else {
-    gContinued = 1;
-  }
-  const char byte = 0;
-  if (gWakeWrite >= 0) (void)!write(gWakeWrite, &byte, 1);
-  errno = savedErrno;
-}
-
-// Puts the terminal back with async-signal-safe calls only, then lets the
-// signal do what it would have done without us.
-void OnFatalSignal(int sig) {
-  // A copy under way leaves no temporary file behind.
-  dos::RemoveMarkedFile();
-  if (gTtyFd >= 0) {
-    (void)!write(gTtyFd, gRestore, gRestoreLength);
-    tcsetattr(gTtyFd, TCSANOW, &gShellModes);
-  }
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) sigaction(sig, &gPreviousFatal[i], nullptr);
-  }
-  raise(sig);
-}
-
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kFatalSignals) sigaddset(&set, sig);
-  sigaddset(&set, SIGWINCH);
-  sigaddset(&set, SIGCONT);
-  return set;
-}
-
-// Installed before ncurses starts, so it leaves these signals to us.
-void InstallSignalHandlers() {
-  struct sigaction wake {};
-  wake.sa_handler = OnWakeSignal;
-  wake.sa_flags = SA_RESTART;  // ncurses' writes must not break off
-  sigemptyset(&wake.sa_mask);
-  sigaction(SIGWINCH, &wake, &gPreviousWinch);
-  sigaction(SIGCONT, &wake, &gPreviousCont);
-
-  struct sigaction fatal {};
-  fatal.sa_handler = OnFatalSignal;
-  fatal.sa_mask = HandledSignals();
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]);
-    // An ignored signal (nohup) stays ignored.
-    gFatalInstalled[i] = gPreviousFatal[i].sa_handler != SIG_IGN;
-    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
-  }
-}
-
-void RestoreSignalHandlers() {
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
-    gFatalInstalled[i] = false;
-  }
-  sigaction(SIGWINCH, &gPreviousWinch, nullptr);
-  sigaction(SIGCONT, &gPreviousCont, nullptr);
-}
+bool gActive = false;  // one TerminalConsole owns the terminal at a time
 
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -242,8 +159,9 @@ enum class ColorMode { Mono, Eight, Sixteen };
 struct TerminalConsole::Impl final : FrameState::Display {
   bool started = false;
   int fd = -1;
+  termios shellModes{};
   bool haveShellModes = false;
-  int wakeRead = -1;
+  TerminalSignals signals;
   FILE* out = nullptr;
   FILE* in = nullptr;
   SCREEN* term = nullptr;
@@ -299,18 +217,12 @@ bool TerminalConsole::Impl::Open(std::string& error) {
     error = "the terminal type is not known (TERM is not set)";
     return false;
   }
-  if (tcgetattr(fd, &gShellModes) != 0) {
+  if (tcgetattr(fd, &shellModes) != 0) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
   }
   haveShellModes = true;
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return false;
-  }
-  wakeRead = wake[0];
-  gWakeWrite = wake[1];
+  if (!signals.Open(error)) return false;
   const int outFd = dup(fd), inFd = dup(fd);
   out = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
   in = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
@@ -321,8 +233,7 @@ bool TerminalConsole::Impl::Open(std::string& error) {
     return false;
   }
 
-  InstallSignalHandlers();
-  gTtyFd = fd;
+  signals.Install(fd, shellModes);
   // Bright colours where the terminal shows them though its entry says 8.
   const TerminalType chosen = ChooseTerminalType(type, std::getenv("DOVRIN_COLORS"));
   maxColors = chosen.maxColors;
@@ -396,15 +307,7 @@ void TerminalConsole::Impl::BuildRestore() {
   const std::string cup = Capability("cup");
   if (!cup.empty()) text += tiparm(cup.c_str(), std::max(frame.Rows() - 1, 0), 0);
   text += Capability("rmcup") + Capability("rmkx");
-  text = WithoutPadding(text);
-  const size_t length = std::min(text.size(), sizeof gRestore);
-
-  const sigset_t handled = HandledSignals();
-  sigset_t old;
-  pthread_sigmask(SIG_BLOCK, &handled, &old);
-  std::memcpy(gRestore, text.data(), length);
-  gRestoreLength = length;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  signals.SetRestore(WithoutPadding(text));
 }
 
 cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
@@ -507,16 +410,10 @@ void TerminalConsole::Impl::TakeWindowSize() {
 }
 
 void TerminalConsole::Impl::TakeSignals() {
-  char sink[64];
-  while (read(wakeRead, sink, sizeof sink) > 0) {
-  }
-  const bool continued = gContinued != 0;
-  gContinued = 0;
-  const bool resized = gResized != 0;
-  gResized = 0;
+  const TerminalSignals::News news = signals.Take();
   // Whoever ran meanwhile may have changed the modes and the screen.
-  if (continued) reset_prog_mode();
-  if (continued || resized) ApplySize();
+  if (news.continued) reset_prog_mode();
+  if (news.continued || news.resized) ApplySize();
 }
 
 Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
@@ -541,7 +438,7 @@ void TerminalConsole::Impl::Wait(std::optional<Clock::time_point> deadline) {
     timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
   }
   const bool hungUp = keys.HungUp();
-  pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
+  pollfd fds[2] = {{signals.WakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
   const int ready = ppoll(fds, hungUp ? 1 : 2, deadline ? &timeout : nullptr, nullptr);
   if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
   if (decoder.Pending() && MsUntil(SequenceDeadline()) == 0) FlushDecoder();
@@ -591,10 +488,8 @@ void TerminalConsole::Impl::DrainInput() {
 }
 
 void TerminalConsole::Impl::Close(std::string_view farewell) {
-  const sigset_t handled = HandledSignals();
-  sigset_t old;
   // A signal arriving meanwhile acts once the terminal is back, as it would have.
-  pthread_sigmask(SIG_BLOCK, &handled, &old);
+  const TerminalSignals::Held held;
   if (term != nullptr) {
     DrainInput();
     curs_set(1);
@@ -605,21 +500,14 @@ void TerminalConsole::Impl::Close(std::string_view farewell) {
   if (out != nullptr) fclose(out);
   if (in != nullptr) fclose(in);
   out = in = nullptr;
-  if (haveShellModes) tcsetattr(fd, TCSADRAIN, &gShellModes);
+  if (haveShellModes) tcsetattr(fd, TCSADRAIN, &shellModes);
   haveShellModes = false;
   if (!farewell.empty() && fd >= 0 && !keys.HungUp()) {
     (void)!write(fd, farewell.data(), farewell.size());
   }
-  if (gTtyFd >= 0) RestoreSignalHandlers();
-  gTtyFd = -1;
-  if (wakeRead >= 0) close(wakeRead);
-  if (gWakeWrite >= 0) close(gWakeWrite);
-  wakeRead = gWakeWrite = -1;
+  signals.Close();
   if (fd >= 0) close(fd);
   fd = -1;
-  gResized = 0;
-  gContinued = 0;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "platform/posix/attribute_style.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
@@ -63,11 +64,6 @@ std::string WithoutPadding(const std::string& text) {
     out += text[i];
   }
   return out;
-}
-
-// ANSI colour numbers have red and blue the other way round.
-int AnsiColor(int pc) {
-  return (pc & 0x0A) | ((pc & 1) << 2) | ((pc >> 2) & 1);
 }
 
 // Pair 0 cannot be redefined and is grey on black (assume_default_colors), so
@@ -152,8 +148,6 @@ bool HoldsPositionReport(const std::string& bytes) {
   return false;
 }
 
-enum class ColorMode { Mono, Eight, Sixteen };
-
 }  // namespace
 
 struct TerminalConsole::Impl final : FrameState::Display {
@@ -166,9 +160,8 @@ struct TerminalConsole::Impl final : FrameState::Display {
   FILE* in = nullptr;
   SCREEN* term = nullptr;
 
-  ColorMode mode = ColorMode::Mono;
+  ColorSetting colors;
   int maxColors = 0;  // 8 where the colours are held to 8 whatever the entry says
-  bool linuxConsole = false;
   std::array<wchar_t, 256> glyphs{};
 
   int escDelayMs = 25;
@@ -260,7 +253,7 @@ bool TerminalConsole::Impl::Open(std::string& error) {
 
   SetUpColors();
   SetUpGlyphs();
-  linuxConsole = mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
+  colors.linuxConsole = colors.mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
   escDelayMs = EscDelayFromEnvironment();
   TakeWindowSize();
   return true;
@@ -268,16 +261,16 @@ bool TerminalConsole::Impl::Open(std::string& error) {
 
 void TerminalConsole::Impl::SetUpColors() {
   const char* noColor = std::getenv("NO_COLOR");
-  mode = ColorMode::Mono;
+  colors.mode = ColorMode::Mono;
   if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() != OK) return;
   if (COLORS >= 16 && COLOR_PAIRS >= 256 && maxColors != 8) {
-    mode = ColorMode::Sixteen;
+    colors.mode = ColorMode::Sixteen;
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    mode = ColorMode::Eight;
+    colors.mode = ColorMode::Eight;
   } else {
     return;
   }
-  const int count = mode == ColorMode::Sixteen ? 16 : 8;
+  const int count = colors.mode == ColorMode::Sixteen ? 16 : 8;
   // Pair 0 explicitly grey on black: never the terminal's own default colours.
   assume_default_colors(7, 0);
   for (int bg = 0; bg < count; ++bg) {
@@ -311,44 +304,16 @@ void TerminalConsole::Impl::BuildRestore() {
 }
 
 cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
-  const uint8_t attr = cell.attr;
-  const int fg = attr & 0x0F;
-  int bg = (attr >> 4) & 0x07;
-  const bool bit7 = (attr & 0x80) != 0;
-  const bool blinking = bit7 && blink;
-  if (bit7 && !blink) bg |= 0x08;
-
-  wchar_t glyph = glyphs[cell.ch];
+  const AttributeStyle style = StyleOf(cell.attr, blink, colors);
   attr_t attrs = A_NORMAL;
-  int pair = 0;
-  switch (mode) {
-    case ColorMode::Mono: {
-      // The monochrome adapter's reading of the byte.
-      const int shape = attr & 0x77;
-      if (shape == 0) {
-        glyph = L' ';
-      } else if (shape == 0x70) {
-        attrs |= A_REVERSE;
-      } else if ((attr & 0x07) == 1) {
-        attrs |= A_UNDERLINE;
-      }
-      if (shape != 0 && (attr & 0x08) != 0) attrs |= A_BOLD;
-      if (blinking) attrs |= A_BLINK;
-      break;
-    }
-    case ColorMode::Eight:
-      if ((fg & 0x08) != 0) attrs |= A_BOLD;
-      // The Linux console shows its blink attribute as a bright background.
-      if (linuxConsole ? (bg & 0x08) != 0 : blinking) attrs |= A_BLINK;
-      pair = PairNumber(AnsiColor(fg & 0x07), AnsiColor(bg & 0x07), 8);
-      break;
-    case ColorMode::Sixteen:
-      if (blinking) attrs |= A_BLINK;
-      pair = PairNumber(AnsiColor(fg), AnsiColor(bg), 16);
-      break;
-  }
+  if (style.bold) attrs |= A_BOLD;
+  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.blink) attrs |= A_BLINK;
+  int pair =
+      PairNumber(style.foreground, style.background, colors.mode == ColorMode::Sixteen ? 16 : 8);
   cchar_t out{};
-  const wchar_t text[2] = {glyph, L'\0'};
+  const wchar_t text[2] = {style.blank ? L' ' : glyphs[cell.ch], L'\0'};
   setcchar(&out, text, attrs, 0, &pair);
   return out;
 }
@@ -594,7 +559,7 @@ void TerminalConsole::Beep(int /*hz*/, int ms) {
 }
 
 bool TerminalConsole::Monochrome() const {
-  return impl_->mode == ColorMode::Mono;
+  return impl_->colors.mode == ColorMode::Mono;
 }
 
 }  // namespace screen

@@ -1,5 +1,5 @@
 // What a console smaller than the 80 x 25 screen shows instead of it, until it
-// is enlarged: centred lines that fit a console cols wide.
+// is enlarged: lines centred in the console's window and cut to fit it.
 #pragma once
 
 #include <string>
@@ -7,6 +7,14 @@
 
 namespace screen {
 
-std::vector<std::string> EnlargeNotice(int cols, int rows);
+struct NoticeLine {
+  int row = 0, col = 0;  // in the console's window, from 0
+  std::string text;      // ASCII
+  bool operator==(const NoticeLine&) const = default;
+};
+
+// The notice for a window cols wide and rows high, from the top; a line that
+// falls below the window is left out.
+std::vector<NoticeLine> EnlargeNotice(int cols, int rows);
 
 }  // namespace screen

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,17 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dos/code_page_437.h"
-#include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/attribute_style.h"
 #include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
-#include "screen/changed_runs.h"
-#include "screen/enlarge_notice.h"
+#include "screen/frame_state.h"
+#include "screen/key_queue.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with
@@ -41,91 +40,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr KeyPress kCtrlBreak{0, 0, true};
 constexpr char kEscByte = '\x1B';
-
-// Signal state. Only one TerminalConsole owns the terminal at a time; the
-// handlers touch nothing but these.
-volatile sig_atomic_t gResized = 0;
-volatile sig_atomic_t gContinued = 0;
-int gWakeWrite = -1;  // the self-pipe that wakes a wait in poll
-int gTtyFd = -1;
-termios gShellModes{};
-char gRestore[512];  // what puts the terminal back, written by the fatal handler
-size_t gRestoreLength = 0;
-bool gActive = false;
-
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                      SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, kFatalSignals.size()> gPreviousFatal{};
-std::array<bool, kFatalSignals.size()> gFatalInstalled{};
-struct sigaction gPreviousWinch {};
-struct sigaction gPreviousCont {};
-
-void OnWakeSignal(int sig) {
-  const int savedErrno = errno;
-  if (sig == SIGWINCH) {
-    gResized = 1;
-  } else {
-    gContinued = 1;
-  }
-  const char byte = 0;
-  if (gWakeWrite >= 0) (void)!write(gWakeWrite, &byte, 1);
-  errno = savedErrno;
-}
-
-// Puts the terminal back with async-signal-safe calls only, then lets the
-// signal do what it would have done without us.
-void OnFatalSignal(int sig) {
-  // A copy under way leaves no temporary file behind.
-  dos::RemoveMarkedFile();
-  if (gTtyFd >= 0) {
-    (void)!write(gTtyFd, gRestore, gRestoreLength);
-    tcsetattr(gTtyFd, TCSANOW, &gShellModes);
-  }
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) sigaction(sig, &gPreviousFatal[i], nullptr);
-  }
-  raise(sig);
-}
-
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kFatalSignals) sigaddset(&set, sig);
-  sigaddset(&set, SIGWINCH);
-  sigaddset(&set, SIGCONT);
-  return set;
-}
-
-// Installed before ncurses starts, so it leaves these signals to us.
-void InstallSignalHandlers() {
-  struct sigaction wake {};
-  wake.sa_handler = OnWakeSignal;
-  wake.sa_flags = SA_RESTART;  // ncurses' writes must not break off
-  sigemptyset(&wake.sa_mask);
-  sigaction(SIGWINCH, &wake, &gPreviousWinch);
-  sigaction(SIGCONT, &wake, &gPreviousCont);
-
-  struct sigaction fatal {};
-  fatal.sa_handler = OnFatalSignal;
-  fatal.sa_mask = HandledSignals();
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]);
-    // An ignored signal (nohup) stays ignored.
-    gFatalInstalled[i] = gPreviousFatal[i].sa_handler != SIG_IGN;
-    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
-  }
-}
-
-void RestoreSignalHandlers() {
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
-    gFatalInstalled[i] = false;
-  }
-  sigaction(SIGWINCH, &gPreviousWinch, nullptr);
-  sigaction(SIGCONT, &gPreviousCont, nullptr);
-}
+bool gActive = false;  // one TerminalConsole owns the terminal at a time
 
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -148,11 +64,6 @@ std::string WithoutPadding(const std::string& text) {
     out += text[i];
   }
   return out;
-}
-
-// ANSI colour numbers have red and blue the other way round.
-int AnsiColor(int pc) {
-  return (pc & 0x0A) | ((pc & 1) << 2) | ((pc >> 2) & 1);
 }
 
 // Pair 0 cannot be redefined and is grey on black (assume_default_colors), so
@@ -237,40 +148,29 @@ bool HoldsPositionReport(const std::string& bytes) {
   return false;
 }
 
-enum class ColorMode { Mono, Eight, Sixteen };
-
 }  // namespace
 
-struct TerminalConsole::Impl {
+struct TerminalConsole::Impl final : FrameState::Display {
   bool started = false;
   int fd = -1;
+  termios shellModes{};
   bool haveShellModes = false;
-  int wakeRead = -1;
+  TerminalSignals signals;
   FILE* out = nullptr;
   FILE* in = nullptr;
   SCREEN* term = nullptr;
 
-  ColorMode mode = ColorMode::Mono;
+  ColorSetting colors;
   int maxColors = 0;  // 8 where the colours are held to 8 whatever the entry says
-  bool linuxConsole = false;
   std::array<wchar_t, 256> glyphs{};
 
   int escDelayMs = 25;
   KeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
-  std::deque<KeyPress> keys;
-  bool hungUp = false;
+  KeyQueue keys;
   std::string farewell;  // written once the terminal is back in the shell's state
 
-  int rows = 0, cols = 0;
-  bool tooSmall = false;
-  VideoMemory wanted;
-  CursorState wantedCursor;
-  bool wantedBlink = true;
-  bool haveFrame = false;
-  VideoMemory shown;
-  bool shownBlink = true;
-  bool shownValid = false;
+  FrameState frame{*this};
   int cursorVisibility = -1;
 
   bool Open(std::string& error);
@@ -280,10 +180,12 @@ struct TerminalConsole::Impl {
   void BuildRestore();
 
   cchar_t Render(const Cell& cell, bool blink) const;
-  void Draw();
-  void DrawNotice();
-  void Repaint();
-  void ApplySize();
+  void WriteRun(int row, int firstCol, std::span<const Cell> cells, bool blink) override;
+  void EndFrame(const CursorState& cursor) override;
+  void ShowNotice(const std::vector<NoticeLine>& lines) override;
+  void ShowEmpty() override;
+  void ApplySize();       // after a resize or a resume: the size asked anew
+  void TakeWindowSize();  // the size as ncurses has it
   void TakeSignals();
 
   // Waits for input, a signal or the deadline (none: no limit), then takes
@@ -291,10 +193,6 @@ struct TerminalConsole::Impl {
   void Wait(std::optional<Clock::time_point> deadline);
   void ReadBytes();
   void FlushDecoder();  // the wait for the rest of a key ran out
-  void Accept(const KeyPress& key);
-  bool KeyReady() const {
-    return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
-  }
   Clock::time_point SequenceDeadline() const;
   void DrainInput();
 };
@@ -312,18 +210,12 @@ bool TerminalConsole::Impl::Open(std::string& error) {
     error = "the terminal type is not known (TERM is not set)";
     return false;
   }
-  if (tcgetattr(fd, &gShellModes) != 0) {
+  if (tcgetattr(fd, &shellModes) != 0) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
   }
   haveShellModes = true;
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return false;
-  }
-  wakeRead = wake[0];
-  gWakeWrite = wake[1];
+  if (!signals.Open(error)) return false;
   const int outFd = dup(fd), inFd = dup(fd);
   out = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
   in = inFd >= 0 ? fdopen(inFd, "r") : nullptr;
@@ -334,8 +226,7 @@ bool TerminalConsole::Impl::Open(std::string& error) {
     return false;
   }
 
-  InstallSignalHandlers();
-  gTtyFd = fd;
+  signals.Install(fd, shellModes);
   // Bright colours where the terminal shows them though its entry says 8.
   const TerminalType chosen = ChooseTerminalType(type, std::getenv("DOVRIN_COLORS"));
   maxColors = chosen.maxColors;
@@ -362,32 +253,29 @@ bool TerminalConsole::Impl::Open(std::string& error) {
 
   SetUpColors();
   SetUpGlyphs();
-  linuxConsole = mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
+  colors.linuxConsole = colors.mode == ColorMode::Eight && std::strncmp(type, "linux", 5) == 0;
   escDelayMs = EscDelayFromEnvironment();
-  getmaxyx(stdscr, rows, cols);
-  tooSmall = rows < ScreenRows || cols < ScreenCols;
-  BuildRestore();
-  Repaint();
+  TakeWindowSize();
   return true;
 }
 
 void TerminalConsole::Impl::SetUpColors() {
   const char* noColor = std::getenv("NO_COLOR");
-  mode = ColorMode::Mono;
+  colors.mode = ColorMode::Mono;
   if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() != OK) return;
   if (COLORS >= 16 && COLOR_PAIRS >= 256 && maxColors != 8) {
-    mode = ColorMode::Sixteen;
+    colors.mode = ColorMode::Sixteen;
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    mode = ColorMode::Eight;
+    colors.mode = ColorMode::Eight;
   } else {
     return;
   }
-  const int colors = mode == ColorMode::Sixteen ? 16 : 8;
+  const int count = colors.mode == ColorMode::Sixteen ? 16 : 8;
   // Pair 0 explicitly grey on black: never the terminal's own default colours.
   assume_default_colors(7, 0);
-  for (int bg = 0; bg < colors; ++bg) {
-    for (int fg = 0; fg < colors; ++fg) {
-      const int pair = PairNumber(fg, bg, colors);
+  for (int bg = 0; bg < count; ++bg) {
+    for (int fg = 0; fg < count; ++fg) {
+      const int pair = PairNumber(fg, bg, count);
       if (pair != 0) init_extended_pair(pair, fg, bg);
     }
   }
@@ -410,77 +298,37 @@ void TerminalConsole::Impl::SetUpGlyphs() {
 void TerminalConsole::Impl::BuildRestore() {
   std::string text = Capability("sgr0") + Capability("cnorm");
   const std::string cup = Capability("cup");
-  if (!cup.empty()) text += tiparm(cup.c_str(), std::max(rows - 1, 0), 0);
+  if (!cup.empty()) text += tiparm(cup.c_str(), std::max(frame.Rows() - 1, 0), 0);
   text += Capability("rmcup") + Capability("rmkx");
-  text = WithoutPadding(text);
-  const size_t length = std::min(text.size(), sizeof gRestore);
-
-  const sigset_t handled = HandledSignals();
-  sigset_t old;
-  pthread_sigmask(SIG_BLOCK, &handled, &old);
-  std::memcpy(gRestore, text.data(), length);
-  gRestoreLength = length;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  signals.SetRestore(WithoutPadding(text));
 }
 
 cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
-  const uint8_t attr = cell.attr;
-  const int fg = attr & 0x0F;
-  int bg = (attr >> 4) & 0x07;
-  const bool bit7 = (attr & 0x80) != 0;
-  const bool blinking = bit7 && blink;
-  if (bit7 && !blink) bg |= 0x08;
-
-  wchar_t glyph = glyphs[cell.ch];
+  const AttributeStyle style = StyleOf(cell.attr, blink, colors);
   attr_t attrs = A_NORMAL;
-  int pair = 0;
-  switch (mode) {
-    case ColorMode::Mono: {
-      // The monochrome adapter's reading of the byte.
-      const int shape = attr & 0x77;
-      if (shape == 0) {
-        glyph = L' ';
-      } else if (shape == 0x70) {
-        attrs |= A_REVERSE;
-      } else if ((attr & 0x07) == 1) {
-        attrs |= A_UNDERLINE;
-      }
-      if (shape != 0 && (attr & 0x08) != 0) attrs |= A_BOLD;
-      if (blinking) attrs |= A_BLINK;
-      break;
-    }
-    case ColorMode::Eight:
-      if ((fg & 0x08) != 0) attrs |= A_BOLD;
-      // The Linux console shows its blink attribute as a bright background.
-      if (linuxConsole ? (bg & 0x08) != 0 : blinking) attrs |= A_BLINK;
-      pair = PairNumber(AnsiColor(fg & 0x07), AnsiColor(bg & 0x07), 8);
-      break;
-    case ColorMode::Sixteen:
-      if (blinking) attrs |= A_BLINK;
-      pair = PairNumber(AnsiColor(fg), AnsiColor(bg), 16);
-      break;
-  }
+  if (style.bold) attrs |= A_BOLD;
+  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.blink) attrs |= A_BLINK;
+  int pair =
+      PairNumber(style.foreground, style.background, colors.mode == ColorMode::Sixteen ? 16 : 8);
   cchar_t out{};
-  const wchar_t text[2] = {glyph, L'\0'};
+  const wchar_t text[2] = {style.blank ? L' ' : glyphs[cell.ch], L'\0'};
   setcchar(&out, text, attrs, 0, &pair);
   return out;
 }
 
-void TerminalConsole::Impl::Draw() {
-  if (wantedBlink != shownBlink) shownValid = false;
+void TerminalConsole::Impl::WriteRun(int row, int firstCol, std::span<const Cell> cells,
+                                     bool blink) {
   std::array<cchar_t, ScreenCols> run{};
-  ForEachChangedRun(wanted, shownValid ? &shown : nullptr, [&](int row, int first, int last) {
-    int length = 0;
-    for (int col = first; col <= last; ++col)
-      run[length++] = Render(wanted.At(col, row), wantedBlink);
-    // Writes without moving the cursor on, so the bottom-right cell never scrolls.
-    mvwadd_wchnstr(stdscr, row - 1, first - 1, run.data(), length);
-  });
-  shown = wanted;
-  shownBlink = wantedBlink;
-  shownValid = true;
+  int length = 0;
+  for (const Cell& cell : cells) run[length++] = Render(cell, blink);
+  // Writes without moving the cursor on, so the bottom-right cell never scrolls.
+  mvwadd_wchnstr(stdscr, row - 1, firstCol - 1, run.data(), length);
+}
 
-  const int visibility = wantedCursor.shape == CursorShape::Hidden ? 0 : 1;
+void TerminalConsole::Impl::EndFrame(const CursorState& cursor) {
+  const int visibility = cursor.shape == CursorShape::Hidden ? 0 : 1;
   if (visibility != cursorVisibility) {
     curs_set(visibility);
     cursorVisibility = visibility;
@@ -488,38 +336,21 @@ void TerminalConsole::Impl::Draw() {
     // every update.
     leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   }
-  if (visibility != 0) {
-    wmove(stdscr, std::clamp(wantedCursor.row, 1, ScreenRows) - 1,
-          std::clamp(wantedCursor.col, 1, ScreenCols) - 1);
-  }
+  if (visibility != 0) wmove(stdscr, cursor.row - 1, cursor.col - 1);
   wrefresh(stdscr);
 }
 
-void TerminalConsole::Impl::DrawNotice() {
+void TerminalConsole::Impl::ShowNotice(const std::vector<NoticeLine>& lines) {
   werase(stdscr);
-  const std::vector<std::string> lines = EnlargeNotice(cols, rows);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
-    const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), cols - left);
-  }
+  for (const NoticeLine& line : lines)
+    mvwaddnstr(stdscr, line.row, line.col, line.text.c_str(), static_cast<int>(line.text.size()));
   curs_set(0);
   cursorVisibility = 0;
   wrefresh(stdscr);
 }
 
-// Everything again: after a resize, or when the program comes back from a stop.
-void TerminalConsole::Impl::Repaint() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shownValid = false;
-  if (tooSmall) {
-    DrawNotice();
-  } else if (haveFrame) {
-    Draw();
-  } else {
-    wrefresh(stdscr);
-  }
+void TerminalConsole::Impl::ShowEmpty() {
+  wrefresh(stdscr);
 }
 
 void TerminalConsole::Impl::ApplySize() {
@@ -527,23 +358,27 @@ void TerminalConsole::Impl::ApplySize() {
   if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
+  TakeWindowSize();
+}
+
+// Everything again: at the start, after a resize, or when the program comes
+// back from a stop.
+void TerminalConsole::Impl::TakeWindowSize() {
+  int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  tooSmall = rows < ScreenRows || cols < ScreenCols;
+  frame.SetWindowSize(cols, rows);
+  keys.Hold(frame.TooSmall());
   BuildRestore();
-  Repaint();
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  frame.Repaint();
 }
 
 void TerminalConsole::Impl::TakeSignals() {
-  char sink[64];
-  while (read(wakeRead, sink, sizeof sink) > 0) {
-  }
-  const bool continued = gContinued != 0;
-  gContinued = 0;
-  const bool resized = gResized != 0;
-  gResized = 0;
+  const TerminalSignals::News news = signals.Take();
   // Whoever ran meanwhile may have changed the modes and the screen.
-  if (continued) reset_prog_mode();
-  if (continued || resized) ApplySize();
+  if (news.continued) reset_prog_mode();
+  if (news.continued || news.resized) ApplySize();
 }
 
 Clock::time_point TerminalConsole::Impl::SequenceDeadline() const {
@@ -567,7 +402,8 @@ void TerminalConsole::Impl::Wait(std::optional<Clock::time_point> deadline) {
     timeout.tv_sec = static_cast<time_t>(left.count() / 1000000000);
     timeout.tv_nsec = static_cast<long>(left.count() % 1000000000);
   }
-  pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
+  const bool hungUp = keys.HungUp();
+  pollfd fds[2] = {{signals.WakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
   const int ready = ppoll(fds, hungUp ? 1 : 2, deadline ? &timeout : nullptr, nullptr);
   if (ready > 0 && !hungUp && fds[1].revents != 0) ReadBytes();
   if (decoder.Pending() && MsUntil(SequenceDeadline()) == 0) FlushDecoder();
@@ -581,35 +417,24 @@ void TerminalConsole::Impl::ReadBytes() {
     lastByte = Clock::now();
     std::vector<KeyPress> typed;
     decoder.Add(std::string_view(buffer, static_cast<size_t>(n)), typed);
-    for (const KeyPress& key : typed) Accept(key);
+    for (const KeyPress& key : typed) keys.Accept(key);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal is gone: the program is ended as by Ctrl-Break.
-    hungUp = true;
+    keys.HangUp();
   }
 }
 
 void TerminalConsole::Impl::FlushDecoder() {
   std::vector<KeyPress> typed;
   decoder.Flush(typed);
-  for (const KeyPress& key : typed) Accept(key);
-}
-
-// While the notice hides the screen, typed keys are dropped, as nobody could
-// see what they would answer; Ctrl-Break still ends the program.
-void TerminalConsole::Impl::Accept(const KeyPress& key) {
-  if (!tooSmall) {
-    keys.push_back(key);
-  } else if (key.ctrlBreak) {
-    keys.clear();
-    keys.push_back(key);
-  }
+  for (const KeyPress& key : typed) keys.Accept(key);
 }
 
 // Keys still on their way would land at the shell prompt: ask for the cursor
 // position and drop input until the answer comes or 200 ms are over.
 void TerminalConsole::Impl::DrainInput() {
   const std::string request = Capability("u7");
-  if (!request.empty() && !hungUp) {
+  if (!request.empty() && !keys.HungUp()) {
     (void)!write(fd, request.data(), request.size());
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(200);
     std::string got;
@@ -628,10 +453,8 @@ void TerminalConsole::Impl::DrainInput() {
 }
 
 void TerminalConsole::Impl::Close(std::string_view farewell) {
-  const sigset_t handled = HandledSignals();
-  sigset_t old;
   // A signal arriving meanwhile acts once the terminal is back, as it would have.
-  pthread_sigmask(SIG_BLOCK, &handled, &old);
+  const TerminalSignals::Held held;
   if (term != nullptr) {
     DrainInput();
     curs_set(1);
@@ -642,21 +465,14 @@ void TerminalConsole::Impl::Close(std::string_view farewell) {
   if (out != nullptr) fclose(out);
   if (in != nullptr) fclose(in);
   out = in = nullptr;
-  if (haveShellModes) tcsetattr(fd, TCSADRAIN, &gShellModes);
+  if (haveShellModes) tcsetattr(fd, TCSADRAIN, &shellModes);
   haveShellModes = false;
-  if (!farewell.empty() && fd >= 0 && !hungUp) {
+  if (!farewell.empty() && fd >= 0 && !keys.HungUp()) {
     (void)!write(fd, farewell.data(), farewell.size());
   }
-  if (gTtyFd >= 0) RestoreSignalHandlers();
-  gTtyFd = -1;
-  if (wakeRead >= 0) close(wakeRead);
-  if (gWakeWrite >= 0) close(gWakeWrite);
-  wakeRead = gWakeWrite = -1;
+  signals.Close();
   if (fd >= 0) close(fd);
   fd = -1;
-  gResized = 0;
-  gContinued = 0;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}
@@ -694,43 +510,30 @@ void TerminalConsole::Stop() {
 void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
   if (!impl_->started) return;
   impl_->TakeSignals();
-  // Presented before every file call and wait: when nothing changed, nothing
-  // is sent, not even the cursor's place.
-  if (impl_->haveFrame && impl_->shownValid && video == impl_->wanted &&
-      cursor == impl_->wantedCursor && blink == impl_->wantedBlink) {
-    return;
-  }
-  impl_->wanted = video;
-  impl_->wantedCursor = cursor;
-  impl_->wantedBlink = blink;
-  impl_->haveFrame = true;
-  if (!impl_->tooSmall) impl_->Draw();
+  impl_->frame.Present(video, cursor, blink);
 }
 
 bool TerminalConsole::KeyAvailable() {
   if (!impl_->started) return false;
   impl_->Wait(Clock::now());
-  return impl_->KeyReady();
+  return impl_->keys.Ready();
 }
 
 KeyPress TerminalConsole::ReadKey() {
-  if (!impl_->started) return kCtrlBreak;
-  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
-  if (impl_->keys.empty()) return kCtrlBreak;  // hung up
-  const KeyPress key = impl_->keys.front();
-  impl_->keys.pop_front();
-  return key;
+  if (!impl_->started) return KeyQueue::kCtrlBreak;
+  WaitForKey();
+  return impl_->keys.Take();
 }
 
 void TerminalConsole::WaitForKey() {
   if (!impl_->started) return;
-  while (!impl_->KeyReady()) impl_->Wait(std::nullopt);
+  while (!impl_->keys.Ready()) impl_->Wait(std::nullopt);
 }
 
 void TerminalConsole::FlushKeys() {
   if (!impl_->started) return;
   impl_->Wait(Clock::now());
-  impl_->keys.clear();
+  impl_->keys.Clear();
 }
 
 void TerminalConsole::Pause(int ms) {
@@ -756,7 +559,7 @@ void TerminalConsole::Beep(int /*hz*/, int ms) {
 }
 
 bool TerminalConsole::Monochrome() const {
-  return impl_->mode == ColorMode::Mono;
+  return impl_->colors.mode == ColorMode::Mono;
 }
 
 }  // namespace screen

@@ -6,7 +6,6 @@
 // destructor, SIGTERM, SIGHUP and SIGINT from outside.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +40,7 @@ class TerminalConsole : public Console {
   void SetFarewell(std::string_view text) override;
 
  private:
-  struct Impl;  // ncurses state, the last frame shown, the key queue
+  struct Impl;  // ncurses state, the frame state and the key queue
   std::unique_ptr<Impl> impl_;
 };
 

@@ -6,21 +6,20 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "dos/code_page_437.h"
 #include "platform/windows/console_key_decoder.h"
-#include "screen/changed_runs.h"
-#include "screen/enlarge_notice.h"
+#include "screen/frame_state.h"
+#include "screen/key_queue.h"
 
 namespace screen {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr KeyPress kCtrlBreak{0, 0, true};
 constexpr SHORT kCols = ScreenCols, kRows = ScreenRows;
 constexpr DWORD kCursorSize = 25;  // percent of the cell: the PC's underline cursor
 constexpr WORD kNoticeAttr = 0x07;
@@ -73,7 +72,7 @@ std::string LastError(const char* what) {
 
 }  // namespace
 
-struct WindowsConsole::Impl {
+struct WindowsConsole::Impl final : FrameState::Display {
   bool started = false;
   HANDLE input = INVALID_HANDLE_VALUE;     // CONIN$
   HANDLE original = INVALID_HANDLE_VALUE;  // the screen buffer shown before Start
@@ -85,36 +84,23 @@ struct WindowsConsole::Impl {
   std::wstring farewell;
 
   std::array<wchar_t, 256> glyphs{};
-  std::deque<KeyPress> keys;
-  bool hungUp = false;
-
-  int cols = 0, rows = 0;  // the console window
-  bool tooSmall = false;
-  VideoMemory wanted;
-  CursorState wantedCursor;
-  bool wantedBlink = true;
-  bool haveFrame = false;
-  VideoMemory shown;
-  bool shownBlink = true;
-  bool shownValid = false;
+  KeyQueue keys;
+  FrameState frame{*this};
   int cursorVisible = -1;
 
   bool Open(std::string& error);
   void Close();
   void Fit();
   CHAR_INFO Render(const Cell& cell, bool blink) const;
-  void Draw();
-  void DrawNotice();
-  void Repaint();
+  void WriteRun(int row, int firstCol, std::span<const Cell> cells, bool blink) override;
+  void EndFrame(const CursorState& cursor) override;
+  void ShowNotice(const std::vector<NoticeLine>& lines) override;
+  void ShowEmpty() override;
   void ShowCursor(bool visible);
 
   void Wait(int timeoutMs);
   void TakeBreak();
   void ReadInput();
-  void Accept(const KeyPress& key);
-  bool KeyReady() const {
-    return hungUp || (!keys.empty() && (!tooSmall || keys.front().ctrlBreak));
-  }
 };
 
 bool WindowsConsole::Impl::Open(std::string& error) {
@@ -163,7 +149,7 @@ bool WindowsConsole::Impl::Open(std::string& error) {
   for (int code = 0; code < 256; ++code)
     glyphs[code] = static_cast<wchar_t>(dos::Cp437ToUnicode(static_cast<uint8_t>(code)));
   Fit();
-  Repaint();
+  frame.Repaint();
   return true;
 }
 
@@ -221,9 +207,9 @@ void WindowsConsole::Impl::Fit() {
   // terminal's, which it gives as the largest window; so does Windows for
   // what fits the screen.
   const COORD largest = GetLargestConsoleWindowSize(buffer);
-  cols = largest.X > 0 ? std::min<int>(width(), largest.X) : width();
-  rows = largest.Y > 0 ? std::min<int>(height(), largest.Y) : height();
-  tooSmall = cols < kCols || rows < kRows;
+  frame.SetWindowSize(largest.X > 0 ? std::min<int>(width(), largest.X) : width(),
+                      largest.Y > 0 ? std::min<int>(height(), largest.Y) : height());
+  keys.Hold(frame.TooSmall());
 }
 
 CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
@@ -235,25 +221,20 @@ CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
   return out;
 }
 
-void WindowsConsole::Impl::Draw() {
-  if (wantedBlink != shownBlink) shownValid = false;
+void WindowsConsole::Impl::WriteRun(int row, int firstCol, std::span<const Cell> cells,
+                                    bool blink) {
   std::array<CHAR_INFO, ScreenCols> run{};
-  ForEachChangedRun(wanted, shownValid ? &shown : nullptr, [&](int row, int first, int last) {
-    SHORT length = 0;
-    for (int col = first; col <= last; ++col)
-      run[length++] = Render(wanted.At(col, row), wantedBlink);
-    SMALL_RECT area{static_cast<SHORT>(first - 1), static_cast<SHORT>(row - 1),
-                    static_cast<SHORT>(last - 1), static_cast<SHORT>(row - 1)};
-    WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
-  });
-  shown = wanted;
-  shownBlink = wantedBlink;
-  shownValid = true;
+  SHORT length = 0;
+  for (const Cell& cell : cells) run[length++] = Render(cell, blink);
+  SMALL_RECT area{static_cast<SHORT>(firstCol - 1), static_cast<SHORT>(row - 1),
+                  static_cast<SHORT>(firstCol + length - 2), static_cast<SHORT>(row - 1)};
+  WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
+}
 
-  ShowCursor(wantedCursor.shape != CursorShape::Hidden);
+void WindowsConsole::Impl::EndFrame(const CursorState& cursor) {
+  ShowCursor(cursor.shape != CursorShape::Hidden);
   SetConsoleCursorPosition(
-      buffer, COORD{static_cast<SHORT>(std::clamp(wantedCursor.col, 1, ScreenCols) - 1),
-                    static_cast<SHORT>(std::clamp(wantedCursor.row, 1, ScreenRows) - 1)});
+      buffer, COORD{static_cast<SHORT>(cursor.col - 1), static_cast<SHORT>(cursor.row - 1)});
 }
 
 void WindowsConsole::Impl::ShowCursor(bool visible) {
@@ -263,69 +244,57 @@ void WindowsConsole::Impl::ShowCursor(bool visible) {
   cursorVisible = visible;
 }
 
-void WindowsConsole::Impl::DrawNotice() {
+void WindowsConsole::Impl::ShowNotice(const std::vector<NoticeLine>& lines) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   DWORD written = 0;
   FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
   FillConsoleOutputAttribute(buffer, kNoticeAttr, cells, COORD{0, 0}, &written);
-  const std::vector<std::string> lines = EnlargeNotice(cols, rows);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
-    const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
-    const std::wstring text(lines[i].begin(), lines[i].end());  // ASCII
-    const DWORD length = static_cast<DWORD>(std::min<size_t>(text.size(), cols - left));
-    WriteConsoleOutputCharacterW(buffer, text.c_str(), length,
-                                 COORD{static_cast<SHORT>(info.srWindow.Left + left),
-                                       static_cast<SHORT>(info.srWindow.Top + top + i)},
+  for (const NoticeLine& line : lines) {
+    const std::wstring text(line.text.begin(), line.text.end());  // ASCII
+    WriteConsoleOutputCharacterW(buffer, text.c_str(), static_cast<DWORD>(text.size()),
+                                 COORD{static_cast<SHORT>(info.srWindow.Left + line.col),
+                                       static_cast<SHORT>(info.srWindow.Top + line.row)},
                                  &written);
   }
   ShowCursor(false);
 }
 
-// Everything again: at the start, and after the window changed its size.
-void WindowsConsole::Impl::Repaint() {
-  shownValid = false;
-  if (tooSmall) {
-    DrawNotice();
-  } else if (haveFrame) {
-    Draw();
-  } else {
-    DWORD written = 0;
-    FillConsoleOutputCharacterW(buffer, L' ', kCols * kRows, COORD{0, 0}, &written);
-    FillConsoleOutputAttribute(buffer, kNoticeAttr, kCols * kRows, COORD{0, 0}, &written);
-  }
+void WindowsConsole::Impl::ShowEmpty() {
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(buffer, L' ', kCols * kRows, COORD{0, 0}, &written);
+  FillConsoleOutputAttribute(buffer, kNoticeAttr, kCols * kRows, COORD{0, 0}, &written);
 }
 
 void WindowsConsole::Impl::TakeBreak() {
   ResetEvent(gBreakEvent);
-  if (gBreak.exchange(false)) Accept(kCtrlBreak);
+  if (gBreak.exchange(false)) keys.Accept(KeyQueue::kCtrlBreak);
 }
 
 void WindowsConsole::Impl::Wait(int timeoutMs) {
   TakeBreak();
   const HANDLE handles[2] = {gBreakEvent, input};
-  WaitForMultipleObjects(hungUp ? 1 : 2, handles, FALSE,
+  WaitForMultipleObjects(keys.HungUp() ? 1 : 2, handles, FALSE,
                          timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   ReadInput();
   TakeBreak();
 }
 
 void WindowsConsole::Impl::ReadInput() {
-  if (hungUp) return;
+  if (keys.HungUp()) return;
   bool resized = false;
   for (;;) {
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(input, &waiting)) {
-      hungUp = true;  // the console is gone: ended as by Ctrl-Break
+      keys.HangUp();  // the console is gone: ended as by Ctrl-Break
       return;
     }
     if (waiting == 0) break;
     std::array<INPUT_RECORD, 64> records{};
     DWORD read = 0;
     if (!ReadConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &read)) {
-      hungUp = true;
+      keys.HangUp();
       return;
     }
     std::vector<KeyPress> typed;
@@ -333,22 +302,11 @@ void WindowsConsole::Impl::ReadInput() {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       DecodeInputRecord(records[i], typed);
     }
-    for (const KeyPress& key : typed) Accept(key);
+    for (const KeyPress& key : typed) keys.Accept(key);
   }
   if (resized) {
     Fit();
-    Repaint();
-  }
-}
-
-// While the notice hides the screen, typed keys are dropped, as nobody could
-// see what they would answer; Ctrl-Break still ends the program.
-void WindowsConsole::Impl::Accept(const KeyPress& key) {
-  if (!tooSmall) {
-    keys.push_back(key);
-  } else if (key.ctrlBreak) {
-    keys.clear();
-    keys.push_back(key);
+    frame.Repaint();
   }
 }
 
@@ -383,37 +341,30 @@ void WindowsConsole::Stop() {
 
 void WindowsConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
   if (!impl_->started) return;
-  impl_->wanted = video;
-  impl_->wantedCursor = cursor;
-  impl_->wantedBlink = blink;
-  impl_->haveFrame = true;
-  if (!impl_->tooSmall) impl_->Draw();
+  impl_->frame.Present(video, cursor, blink);
 }
 
 bool WindowsConsole::KeyAvailable() {
   if (!impl_->started) return false;
   impl_->Wait(0);
-  return impl_->KeyReady();
+  return impl_->keys.Ready();
 }
 
 KeyPress WindowsConsole::ReadKey() {
-  if (!impl_->started) return kCtrlBreak;
-  while (!impl_->KeyReady()) impl_->Wait(-1);
-  if (impl_->keys.empty()) return kCtrlBreak;  // the console is gone
-  const KeyPress key = impl_->keys.front();
-  impl_->keys.pop_front();
-  return key;
+  if (!impl_->started) return KeyQueue::kCtrlBreak;
+  WaitForKey();
+  return impl_->keys.Take();
 }
 
 void WindowsConsole::WaitForKey() {
   if (!impl_->started) return;
-  while (!impl_->KeyReady()) impl_->Wait(-1);
+  while (!impl_->keys.Ready()) impl_->Wait(-1);
 }
 
 void WindowsConsole::FlushKeys() {
   if (!impl_->started) return;
   impl_->Wait(0);
-  impl_->keys.clear();
+  impl_->keys.Clear();
 }
 
 void WindowsConsole::Pause(int ms) {

@@ -41,7 +41,7 @@ class WindowsConsole : public Console {
   bool Monochrome() const override;
 
  private:
-  struct Impl;  // console handles, the last frame shown, the key queue
+  struct Impl;  // console handles, the frame state and the key queue
   std::unique_ptr<Impl> impl_;
 };
 

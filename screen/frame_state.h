@@ -1,0 +1,76 @@
+// The screen side of a real console, kept apart from its host: the frame the
+// program wants shown, what the host's screen shows now, and the size of the
+// host's window. A console hands every frame to Present and every resize or
+// resume to SetWindowSize and Repaint; FrameState then asks its Display for
+// just the drawing that brings the host's screen to the wanted frame:
+//   - the runs of cells that changed since the last frame drawn, row by row
+//     from the top, and then the cursor; every cell when the screen is not
+//     known (the first frame, a repaint) or the blink setting changed;
+//   - nothing at all, not even the cursor, for a frame that is the one shown;
+//   - while the window is smaller than 80 x 25, the enlarge notice instead,
+//     once per repaint; the frames presented meanwhile are kept, and the
+//     last of them is drawn whole by the repaint after the window is enlarged.
+// Nothing here knows a host: the Display does the host's calls.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/enlarge_notice.h"
+#include "screen/video_memory.h"
+
+namespace screen {
+
+class FrameState {
+ public:
+  // What the host does on its screen, when FrameState asks.
+  class Display {
+   public:
+    virtual ~Display() = default;
+    // Writes cells, from firstCol of row on (screen positions); blink as
+    // presented (on: bit 7 of an attribute blinks; off: it brightens the
+    // background).
+    virtual void WriteRun(int row, int firstCol, std::span<const Cell> cells, bool blink) = 0;
+    // Ends a frame: the cursor shown or hidden as wanted, at a position on
+    // the screen, and whatever brings the runs to the user's eyes.
+    virtual void EndFrame(const CursorState& cursor) = 0;
+    // Clears the window and shows the notice's lines with the cursor hidden.
+    virtual void ShowNotice(const std::vector<NoticeLine>& lines) = 0;
+    // An empty screen: no frame has been presented yet.
+    virtual void ShowEmpty() = 0;
+  };
+
+  // The display must outlive the frame state.
+  explicit FrameState(Display& display) : display_(display) {}
+
+  // The host's window as it is now, in cells. Draws nothing: a Repaint
+  // follows.
+  void SetWindowSize(int cols, int rows);
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  // True while the window is too small for the screen: the notice stands.
+  bool TooSmall() const { return tooSmall_; }
+
+  // Takes the frame the program wants shown and draws what changed.
+  void Present(const VideoMemory& video, const CursorState& cursor, bool blink);
+  // Everything again, as nothing on the host's screen can be trusted: the
+  // notice, the last frame presented, or an empty screen before the first.
+  void Repaint();
+
+ private:
+  void Draw();
+
+  Display& display_;
+  int cols_ = 0, rows_ = 0;
+  bool tooSmall_ = true;
+  VideoMemory wanted_;
+  CursorState wantedCursor_;
+  bool wantedBlink_ = true;
+  bool haveFrame_ = false;
+  VideoMemory shown_;
+  bool shownBlink_ = true;
+  bool shownValid_ = false;  // shown_ is what the host's screen has
+};
+
+}  // namespace screen

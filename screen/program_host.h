@@ -46,6 +46,20 @@ class ProgramHost {
   virtual int RunOnTerminal(const ProgramRoutine& routine) = 0;
   virtual std::ostream& Out() = 0;
   virtual std::ostream& Err() = 0;
+
+  // Text files of the host read or written whole (an installer's answers):
+  // hostPath relative to the working directory, any file the host opens, a
+  // pipe or /dev/null too, whatever its name. Not through a Dos, which takes
+  // only regular files under names DOS can hold. They are not virtual: every
+  // host reads and writes such files the same way, so what is asked of them
+  // is asked here once.
+  //
+  // The whole of the file into text; false when it cannot be read (text is
+  // then unchanged).
+  bool ReadHostFile(std::string_view hostPath, std::string& text);
+  // Makes the file hold text and nothing else, creating it where it is not
+  // there; false when it cannot be written whole.
+  bool WriteHostFile(std::string_view hostPath, std::string_view text);
 };
 
 // Handles the options in args (the arguments after the program's name) and

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_host.h"
+#include "screen/program_host.h"
 
 namespace config {
 

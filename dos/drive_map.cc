@@ -1,6 +1,5 @@
 #include "dos/drive_map.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -22,33 +21,7 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-// $XDG_DATA_HOME when it is an absolute path (the XDG rule), else ~/.local/share.
-std::optional<std::string> DataHome(const DriveMap::GetEnv& getenv) {
-  const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg);
-  const char* home = getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share";
-  return std::nullopt;
-}
-
 }  // namespace
-
-DriveMap DriveMap::FromEnvironment(const GetEnv& getenv) {
-  const GetEnv lookup = getenv ? getenv : [](const char* name) { return std::getenv(name); };
-  DriveMap map;
-  map.Mount('Z', "/");
-  if (const auto dataHome = DataHome(lookup)) {
-    map.Mount('C', *dataHome + "/dovrin-phone/drive_c", /*createOnFirstUse=*/true);
-  }
-  map.ApplySettings(lookup, [](const std::string& folder) -> std::optional<std::string> {
-    // A relative folder is taken from the working directory, as a shell would.
-    std::error_code error;
-    const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
-    if (error) return std::nullopt;
-    return Utf8FromPath(root.lexically_normal());
-  });
-  return map;
-}
 
 void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
   if (const char* config = getenv("DOS_DRIVES_FROM"); config != nullptr && config[0] != '\0') {

@@ -1,17 +1,14 @@
 // Which host folder stands behind each drive letter.
 //
-// Settings, each over the one before:
-// - the defaults: Z: is the host root "/", and C: is "dovrin-phone/drive_c"
-//   under the XDG data directory ($XDG_DATA_HOME, else ~/.local/share),
-//   created the first time C: is used;
+// Each host starts from drives of its own (platform/posix/posix_drive_map.h,
+// platform/windows/windows_drive_map.h) and applies the same settings over
+// them (ApplySettings), each over the one before:
 // - DOS_DRIVES_FROM=<DOSBox configuration file>: its mount lines
 //   (dosbox_config.h), a CD-ROM drive read-only;
 // - DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
 //   unmounts it).
-// No other letter exists. Another host starts from defaults of its own and
-// applies the same settings over them (ApplySettings). A configuration file
-// that cannot be read adds no drives here; StartUpProblem (start_up_check.h)
-// says why.
+// No other letter exists. A configuration file that cannot be read adds no
+// drives here; StartUpProblem (start_up_check.h) says why.
 #pragma once
 
 #include <array>
@@ -29,8 +26,6 @@ class DriveMap {
   using FullPath = std::function<std::optional<std::string>(const std::string& folder)>;
 
   DriveMap() = default;
-  // Reads the settings through getenv (the process environment by default).
-  static DriveMap FromEnvironment(const GetEnv& getenv = nullptr);
   // Applies the DOS_DRIVES_FROM and DOS_DRIVE_<LETTER> settings read through
   // getenv over the drives mounted now; a letter whose folder has no full
   // form is unmounted.

@@ -1,9 +1,5 @@
 #include "install/install_options.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "install/answer_file.h"
 #include "install/installer.h"
 #include "install/recording_answers.h"
@@ -17,16 +13,14 @@ namespace {
 constexpr std::string_view kProgram = "INSTALL.EXE: ";
 
 int Answer(const std::string& path, platform::ProgramHost& host) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) {
+  std::string text;
+  if (!host.ReadHostFile(path, text)) {
     host.Err() << kProgram << path << ": cannot read it\n";
     return 2;
   }
   AnswerFile answers;
   std::string error;
-  if (!AnswerFile::Parse(text.str(), answers, error)) {
+  if (!AnswerFile::Parse(text, answers, error)) {
     host.Err() << kProgram << path << ": " << error << "\n";
     return 2;
   }
@@ -46,7 +40,7 @@ int Answer(const std::string& path, platform::ProgramHost& host) {
 }
 
 int Record(const std::string& path, platform::ProgramHost& host) {
-  RecordingAnswers recording(path);
+  RecordingAnswers recording(host, path);
   if (!recording.Save()) {
     host.Err() << kProgram << path << ": cannot write it\n";
     return 1;

@@ -1,7 +1,5 @@
 #include "install/recording_answers.h"
 
-#include <fstream>
-
 #include "install/installer.h"
 #include "screen/key_press.h"
 
@@ -17,14 +15,13 @@ std::string FirstWord(std::string_view line) {
 
 }  // namespace
 
-RecordingAnswers::RecordingAnswers(std::string path) : path_(std::move(path)) {}
+RecordingAnswers::RecordingAnswers(platform::ProgramHost& host, std::string path)
+    : host_(host), path_(std::move(path)) {}
 
 bool RecordingAnswers::Save() {
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  out << answers_.Text();
-  out.flush();
-  saved_ = saved_ && static_cast<bool>(out);
-  return static_cast<bool>(out);
+  const bool written = host_.WriteHostFile(path_, answers_.Text());
+  saved_ = saved_ && written;
+  return written;
 }
 
 uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view keys) {

@@ -11,13 +11,14 @@
 
 #include "install/answer_file.h"
 #include "install/keyboard_answers.h"
+#include "screen/program_host.h"
 
 namespace install {
 
 class RecordingAnswers : public KeyboardAnswers {
  public:
-  // path is a file of the host.
-  explicit RecordingAnswers(std::string path);
+  // path is a file of the host, written through host.
+  RecordingAnswers(platform::ProgramHost& host, std::string path);
 
   // Writes the answers so far; false when the file cannot be written.
   bool Save();
@@ -30,6 +31,7 @@ class RecordingAnswers : public KeyboardAnswers {
   std::string IrqLine(Installer& in) override;
 
  private:
+  platform::ProgramHost& host_;
   std::string path_;
   AnswerFile answers_;
   bool saved_ = true;

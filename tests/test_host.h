@@ -11,8 +11,8 @@
 
 #include "faulty_dos.h"
 #include "platform/posix/host_file_dos.h"
-#include "platform/program_host.h"
 #include "screen/headless_console.h"
+#include "screen/program_host.h"
 #include "screen/screen.h"
 
 namespace testing_support {

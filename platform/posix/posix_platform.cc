@@ -6,6 +6,7 @@
 #include "platform/host_platform.h"
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
+#include "platform/posix/posix_drive_map.h"
 #include "platform/posix/terminal_console.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ const std::string_view kHostDriveHelp =
     "  example DOS_DRIVE_C=$HOME/dos/c; empty: no such drive).\n";
 
 dos::DriveMap HostDrives() {
-  return dos::DriveMap::FromEnvironment();
+  return dos::PosixDriveMap();
 }
 
 std::string HostWorkingDirectory() {

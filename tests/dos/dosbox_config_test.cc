@@ -12,6 +12,7 @@
 
 #include "dos/drive_map.h"
 #include "dos/start_up_check.h"
+#include "platform/posix/posix_drive_map.h"
 #include "test_helpers.h"
 
 namespace dos {
@@ -133,7 +134,7 @@ TEST(DosboxConfig, DriveVariablesGoOverTheConfiguration) {
       {"DOS_DRIVE_D", other.path().string()},
       {"DOS_DRIVE_A", ""},
   };
-  const DriveMap map = DriveMap::FromEnvironment(Lookup(environment));
+  const DriveMap map = PosixDriveMap(Lookup(environment));
   EXPECT_FALSE(map.IsMounted('A'));
   EXPECT_EQ(map.MountPoint('C'), home / "dos/c");
   EXPECT_EQ(map.MountPoint('D'), other.path().string());
@@ -167,7 +168,7 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const Environment environment = {{"HOME", home.path()}, {"DOS_DRIVES_FROM", c.file}};
-    const DriveMap map = DriveMap::FromEnvironment(Lookup(environment));
+    const DriveMap map = PosixDriveMap(Lookup(environment));
     EXPECT_NE(map.MountPoint('C'), home / "dos/c")
         << "nothing is taken from a file with a bad line";
     EXPECT_EQ(StartUpProblem(map, Lookup(environment), "/"), c.problem);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/posix/posix_drive_map.h"
 #include "test_helpers.h"
 
 namespace dos {
@@ -62,7 +63,7 @@ TEST(StartUpProblemTest, NamesTheVariableOrFolderAndWhatToDo) {
       const auto it = test.environment.find(name);
       return it == test.environment.end() ? nullptr : it->second.c_str();
     };
-    const DriveMap drives = DriveMap::FromEnvironment(getenv);
+    const DriveMap drives = PosixDriveMap(getenv);
     EXPECT_EQ(StartUpProblem(drives, getenv, test.cwd), test.problem);
   }
 }
@@ -73,7 +74,7 @@ TEST(StartUpProblemTest, TheDefaultDriveCIsNoMistakeBeforeItIsMade) {
   const auto getenv = [&home](const char* name) -> const char* {
     return std::string(name) == "HOME" ? home.c_str() : nullptr;
   };
-  DriveMap drives = DriveMap::FromEnvironment(getenv);
+  DriveMap drives = PosixDriveMap(getenv);
   EXPECT_EQ(StartUpProblem(drives, getenv, dir.path().string()), "");
   EXPECT_FALSE(fs::exists(dir / ".local/share/dovrin-phone/drive_c"));
   // Still made on first use.

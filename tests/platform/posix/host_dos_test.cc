@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/posix_drive_map.h"
 #include "test_helpers.h"
 
 namespace dos {
@@ -798,7 +799,7 @@ TEST(HostDosStartTest, AWorkingDirectoryDosCannotNameRefusesRelativePaths) {
 TEST(HostDosStartTest, TheDefaultDriveCIsMadeOnlyWhenUsed) {
   TempDir data, elsewhere;
   const std::string dataHome = data.path().string();
-  DriveMap map = DriveMap::FromEnvironment([&](const char* name) -> const char* {
+  DriveMap map = PosixDriveMap([&](const char* name) -> const char* {
     return std::string_view(name) == "XDG_DATA_HOME" ? dataHome.c_str() : nullptr;
   });
   HostDos dos(map, elsewhere.path().string());

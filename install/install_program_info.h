@@ -1,0 +1,12 @@
+// INSTALL.EXE as its host runs it: the name, the usage line, the help and the
+// options for unattended installations (install_options.h). The program
+// itself is RunInstaller (installer.h).
+#pragma once
+
+#include "screen/program_host.h"
+
+namespace install {
+
+platform::ProgramInfo InstallProgramInfo();
+
+}  // namespace install

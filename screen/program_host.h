@@ -1,0 +1,79 @@
+// What a program may use of the host it runs on, and what the host needs to
+// know of a program to run it. The programs' libraries (config/, install/)
+// name only this; the platform (platform/) implements the host and builds
+// each program's main over it, so the dependencies point one way: programs
+// and platform both onto this interface, never the programs onto the
+// platform. It sits in screen/ because it names screen::Screen and dos::Dos:
+// screen/ is the lowest folder that sees both, and it knows no host.
+//
+// A program's options are handled in its own library, which the tests run on
+// a host of temporary folders and the headless console.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos.h"
+#include "dos/program_end.h"
+#include "screen/screen.h"
+
+namespace platform {
+
+// A program's run on a screen and a Dos; it returns how the program ended.
+using ProgramRoutine = std::function<dos::ProgramEnd(screen::Screen&, dos::Dos&)>;
+
+// The host as a program's command-line options see it: the drives, the files
+// named by host paths, the real terminal and the two output streams.
+class ProgramHost {
+ public:
+  virtual ~ProgramHost() = default;
+
+  // The drives as the program without options sees them, with its current
+  // drive and directory.
+  virtual dos::Dos& Drives() = 0;
+  // A Dos on which dosPath names the host file hostPath (relative to the
+  // working directory), whether or not that file exists; null when its folder
+  // cannot be had. The Dos lives as long as the returned object. For a file
+  // that a program opens as DOS opens it, to change it in place.
+  virtual std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) = 0;
+  // Runs routine on the real terminal on Drives(), as the program without
+  // options runs, and returns its exit code (1 when there is no terminal).
+  virtual int RunOnTerminal(const ProgramRoutine& routine) = 0;
+  virtual std::ostream& Out() = 0;
+  virtual std::ostream& Err() = 0;
+
+  // Text files of the host read or written whole (an installer's answers):
+  // hostPath relative to the working directory, any file the host opens, a
+  // pipe or /dev/null too, whatever its name. Not through a Dos, which takes
+  // only regular files under names DOS can hold. They are not virtual: every
+  // host reads and writes such files the same way, so what is asked of them
+  // is asked here once.
+  //
+  // The whole of the file into text; false when it cannot be read (text is
+  // then unchanged).
+  bool ReadHostFile(std::string_view hostPath, std::string& text);
+  // Makes the file hold text and nothing else, creating it where it is not
+  // there; false when it cannot be written whole.
+  bool WriteHostFile(std::string_view hostPath, std::string_view text);
+};
+
+// Handles the options in args (the arguments after the program's name) and
+// returns the exit code, or nullopt when args hold none of the program's own
+// options, so the shared ones (--help, --version) and the usage line apply.
+using OptionsRoutine =
+    std::function<std::optional<int>(const std::vector<std::string>& args, ProgramHost& host)>;
+
+// What the host's main needs to know of a program besides its routine.
+struct ProgramInfo {
+  std::string fileName;              // as the user runs it: "ZOVCFIG.EXE"
+  std::string usage;                 // the options after the name on the usage line
+  std::string help;                  // the lines --help prints after the usage line
+  OptionsRoutine options = nullptr;  // the program's own options, if any
+};
+
+}  // namespace platform

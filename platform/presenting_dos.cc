@@ -27,11 +27,6 @@ ErrorCode PresentingDos::Write(Handle handle, const void* buffer, uint32_t count
   return Presented().Write(handle, buffer, count, written);
 }
 
-ErrorCode PresentingDos::Seek(Handle handle, int64_t offset, dos::SeekFrom from,
-                              int64_t& position) {
-  return inner_.Seek(handle, offset, from, position);
-}
-
 ErrorCode PresentingDos::Commit(Handle handle) {
   return Presented().Commit(handle);
 }
@@ -64,29 +59,12 @@ ErrorCode PresentingDos::Replace(std::string_view from, std::string_view to) {
   return Presented().Replace(from, to);
 }
 
-ErrorCode PresentingDos::DeleteOnInterrupt(std::string_view path) {
-  // Only remembers a name: nothing to wait for.
-  return inner_.DeleteOnInterrupt(path);
-}
-
 ErrorCode PresentingDos::GetExecutable(Handle handle, bool& executable) {
   return Presented().GetExecutable(handle, executable);
 }
 
 ErrorCode PresentingDos::SetExecutable(Handle handle, bool executable) {
   return Presented().SetExecutable(handle, executable);
-}
-
-uint8_t PresentingDos::CurrentDrive() {
-  return inner_.CurrentDrive();
-}
-
-ErrorCode PresentingDos::SelectDrive(uint8_t drive) {
-  return inner_.SelectDrive(drive);
-}
-
-ErrorCode PresentingDos::CurrentDir(uint8_t drive, std::string& path) {
-  return inner_.CurrentDir(drive, path);
 }
 
 ErrorCode PresentingDos::ChangeDir(std::string_view path) {
@@ -99,10 +77,6 @@ ErrorCode PresentingDos::MakeDir(std::string_view path) {
 
 int32_t PresentingDos::FreeBytes(uint8_t drive) {
   return Presented().FreeBytes(drive);
-}
-
-dos::DosDate PresentingDos::Today() {
-  return inner_.Today();
 }
 
 }  // namespace platform

@@ -3,20 +3,23 @@
 // at a folder or a disk), so that what the program drew last, such as the
 // name of the file being copied, is on the terminal while the call waits, and
 // not only at the next key read or pause. Every call is passed on unchanged;
-// moving the file pointer, the current drive and the date do not present.
+// those that only touch the Dos's own state (the file pointer, the file marked
+// for an interrupt, the current drive and directory) and the date do not
+// present, and go on through DosWrapper as they are.
 //
 // The composition root puts it between the program and the host's Dos, so the
 // programs themselves stay free of any thought about when output goes out.
 #pragma once
 
 #include "dos/dos.h"
+#include "dos/dos_wrapper.h"
 #include "screen/screen.h"
 
 namespace platform {
 
-class PresentingDos : public dos::Dos {
+class PresentingDos : public dos::DosWrapper {
  public:
-  PresentingDos(dos::Dos& inner, screen::Screen& screen) : inner_(inner), screen_(screen) {}
+  PresentingDos(dos::Dos& inner, screen::Screen& screen) : DosWrapper(inner), screen_(screen) {}
 
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
@@ -25,8 +28,6 @@ class PresentingDos : public dos::Dos {
                           uint32_t& got) override;
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override;
-  dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
-                      int64_t& position) override;
   dos::ErrorCode Commit(dos::Handle handle) override;
   dos::ErrorCode Close(dos::Handle handle) override;
   dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
@@ -35,27 +36,20 @@ class PresentingDos : public dos::Dos {
   bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(dos::Handle handle, std::string_view path) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
   dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
-  uint8_t CurrentDrive() override;
-  dos::ErrorCode SelectDrive(uint8_t drive) override;
-  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
   dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
   int32_t FreeBytes(uint8_t drive) override;
-
-  dos::DosDate Today() override;
 
  private:
   // What goes to the host next may wait: the screen goes out first.
   dos::Dos& Presented() {
     screen_.Present();
-    return inner_;
+    return Target();
   }
 
-  dos::Dos& inner_;
   screen::Screen& screen_;
 };
 

@@ -1,27 +1,28 @@
 // A Dos that passes every call on to another Dos and injects the faults that
 // real files cannot be made to show: a failing read, write, seek, commit or
-// close, a disk that fills up, a chosen figure of free space.
+// close, a disk that fills up, a chosen figure of free space. It overrides only
+// the calls it can make faulty; the others go on through DosWrapper.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "dos/dos.h"
+#include "dos/dos_wrapper.h"
 
 namespace testing_support {
 
-class FaultyDos : public dos::Dos {
+class FaultyDos : public dos::DosWrapper {
  public:
   enum class Op { Read, Write, Seek, Commit, Close };
 
-  explicit FaultyDos(dos::Dos& inner) : inner_(inner) {}
+  explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
-  // A failing Read, Write or Seek does nothing; a failing Commit does nothing;
-  // a failing Close still closes the file underneath, so no handle is left over.
+  // A failing Read (ReadLent is one too), Write or Seek does nothing; a failing
+  // Commit does nothing; a failing Close still closes the file underneath, so
+  // no handle is left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
   void FailNext(Op op, dos::ErrorCode code) { FailNth(op, 1, code); }
   // The disk takes only `bytes` more bytes in all: a write beyond them stores
@@ -32,15 +33,14 @@ class FaultyDos : public dos::Dos {
   // How many calls of op arrived here, failed ones included.
   int Calls(Op op) const { return calls_[Index(op)]; }
 
-  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override {
-    return inner_.Open(path, access, handle);
-  }
-  dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override {
-    return inner_.Create(path, handle);
-  }
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override {
     if (const auto fault = Trip(Op::Read)) return *fault;
-    return inner_.Read(handle, buffer, count, got);
+    return DosWrapper::Read(handle, buffer, count, got);
+  }
+  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                          uint32_t& got) override {
+    if (const auto fault = Trip(Op::Read)) return *fault;
+    return DosWrapper::ReadLent(handle, buffer, count, bytes, got);
   }
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override {
@@ -49,63 +49,27 @@ class FaultyDos : public dos::Dos {
       return *fault;
     }
     if (writeRoom_ && *writeRoom_ < count) count = static_cast<uint32_t>(*writeRoom_);
-    const dos::ErrorCode error = inner_.Write(handle, buffer, count, written);
+    const dos::ErrorCode error = DosWrapper::Write(handle, buffer, count, written);
     if (writeRoom_) *writeRoom_ -= written;
     return error;
   }
   dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
                       int64_t& position) override {
     if (const auto fault = Trip(Op::Seek)) return *fault;
-    return inner_.Seek(handle, offset, from, position);
+    return DosWrapper::Seek(handle, offset, from, position);
   }
   dos::ErrorCode Commit(dos::Handle handle) override {
     if (const auto fault = Trip(Op::Commit)) return *fault;
-    return inner_.Commit(handle);
+    return DosWrapper::Commit(handle);
   }
   dos::ErrorCode Close(dos::Handle handle) override {
-    const dos::ErrorCode error = inner_.Close(handle);
+    const dos::ErrorCode error = DosWrapper::Close(handle);
     if (const auto fault = Trip(Op::Close)) return *fault;
     return error;
   }
-  dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override {
-    return inner_.GetStamp(handle, stamp);
-  }
-  dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override {
-    return inner_.SetStamp(handle, stamp);
-  }
-  dos::ErrorCode Delete(std::string_view path) override { return inner_.Delete(path); }
-  dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override {
-    return inner_.GetExecutable(handle, executable);
-  }
-  dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override {
-    return inner_.SetExecutable(handle, executable);
-  }
-
-  dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
-    return inner_.Replace(from, to);
-  }
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override {
-    return inner_.DeleteOnInterrupt(path);
-  }
-  bool IsFileAt(dos::Handle handle, std::string_view path) override {
-    return inner_.IsFileAt(handle, path);
-  }
-  bool SameFile(std::string_view first, std::string_view second) override {
-    return inner_.SameFile(first, second);
-  }
-
-  uint8_t CurrentDrive() override { return inner_.CurrentDrive(); }
-  dos::ErrorCode SelectDrive(uint8_t drive) override { return inner_.SelectDrive(drive); }
-  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override {
-    return inner_.CurrentDir(drive, path);
-  }
-  dos::ErrorCode ChangeDir(std::string_view path) override { return inner_.ChangeDir(path); }
-  dos::ErrorCode MakeDir(std::string_view path) override { return inner_.MakeDir(path); }
   int32_t FreeBytes(uint8_t drive) override {
-    return freeBytes_ ? *freeBytes_ : inner_.FreeBytes(drive);
+    return freeBytes_ ? *freeBytes_ : DosWrapper::FreeBytes(drive);
   }
-
-  dos::DosDate Today() override { return inner_.Today(); }
 
  private:
   struct Fault {
@@ -123,7 +87,6 @@ class FaultyDos : public dos::Dos {
     return code;
   }
 
-  dos::Dos& inner_;
   std::array<std::optional<Fault>, 5> faults_;
   std::array<int, 5> calls_{};
   std::optional<uint64_t> writeRoom_;

@@ -2,8 +2,6 @@
 // files with a settings block at a chosen offset, and reading the screen back.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,23 +13,55 @@
 #include <vector>
 
 #include "dos/drive_map.h"
-#include "platform/posix/host_dos.h"
 #include "screen/headless_console.h"
 #include "screen/screen.h"
+
+// The Dos of the host the tests are built for, the one the programs run on.
+#ifdef _WIN32
+#include "platform/windows/windows_dos.h"
+#else
+#include "platform/posix/host_dos.h"
+#endif
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// A fresh folder under the system's temporary directory, removed with everything
-// in it (read-only parts included) when the object goes.
+#ifdef _WIN32
+using NativeDos = dos::WindowsDos;
+#else
+using NativeDos = dos::HostDos;
+#endif
+
+// A host path as the drive map and the Dos take it: UTF-8 (on Windows the
+// narrow string() would be the ANSI code page).
+inline std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A fresh folder under the system's temporary directory, of a random name that
+// no one else had, open to its owner only; removed with everything in it
+// (read-only parts included) when the object goes.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "dovrin-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    std::random_device seed;
+    std::mt19937_64 random((uint64_t{seed()} << 32) ^ seed());
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = "dovrin-test-" + std::to_string(random());
+      std::error_code error;
+      // True only for the call that made the folder, so two tests never share one.
+      if (fs::create_directory(base / name, error)) {
+        path_ = base / name;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, error);
+        return;
+      }
+      if (error) break;
+    }
+    std::abort();
   }
   ~TempDir() {
     std::error_code ec;
@@ -45,7 +75,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+  fs::path operator/(const fs::path& name) const { return path_ / name; }
+  std::string Utf8() const { return testing_support::Utf8(path_); }
 
  private:
   fs::path path_;
@@ -64,6 +95,10 @@ inline Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+inline std::string ReadText(const fs::path& path) {
+  const Bytes bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Drive letters mounted on temporary folders. Without letters, C: alone.
 class TempDrives {
@@ -73,11 +108,13 @@ class TempDrives {
   void Add(char letter) {
     dirs_.push_back(std::make_unique<TempDir>());
     letters_.push_back(letter);
-    map_.Mount(letter, dirs_.back()->path().string());
+    map_.Mount(letter, dirs_.back()->Utf8());
   }
   // Mounts a letter on a folder that is already on another drive, so one file
-  // can be reached through two letters.
-  void MountAt(char letter, const fs::path& folder) { map_.Mount(letter, folder.string()); }
+  // can be reached through two letters; read-only as a CD-ROM drive is, if asked.
+  void MountAt(char letter, const fs::path& folder, bool readOnly = false) {
+    map_.Mount(letter, Utf8(folder), /*createOnFirstUse=*/false, readOnly);
+  }
   fs::path Root(char letter = 'C') const {
     for (size_t i = 0; i < letters_.size(); ++i)
       if (letters_[i] == letter) return dirs_[i]->path();
@@ -85,8 +122,8 @@ class TempDrives {
   }
   const dos::DriveMap& Map() const { return map_; }
   // A Dos whose current directory is the given host folder (a drive's root by default).
-  std::unique_ptr<dos::HostDos> MakeDos(const fs::path& hostCwd = {}) const {
-    return std::make_unique<dos::HostDos>(map_, (hostCwd.empty() ? Root('C') : hostCwd).string());
+  std::unique_ptr<NativeDos> MakeDos(const fs::path& hostCwd = {}) const {
+    return std::make_unique<NativeDos>(map_, Utf8(hostCwd.empty() ? Root('C') : hostCwd));
   }
 
  private:

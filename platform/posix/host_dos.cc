@@ -211,7 +211,6 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
 ErrorCode HostDos::Confine(const Resolved& resolved, bool followLast, HostOp op,
                            ConfinedEntry& entry) {
   const int error = FindBeneath(resolved.root, resolved.relative, followLast, confinement_, entry);
-  if (error == EXDEV || error == ELOOP) return kAccessDenied;
   return error == 0 ? kOk : HostErrorToDos(error, op);
 }
 
@@ -266,7 +265,7 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
   // hang us; no link put there meanwhile is followed.
   const int descriptor = openat(entry.folder, entry.name.c_str(),
                                 flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Open);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
   entry = ConfinedEntry();  // its folder's descriptor is not needed any more
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
@@ -296,7 +295,7 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
   const int descriptor =
       openat(entry.folder, entry.name.c_str(),
              O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-  if (descriptor < 0) return errno == ELOOP ? kAccessDenied : HostErrorToDos(errno, HostOp::Create);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Create);
   entry = ConfinedEntry();
   handle = Adopt(descriptor);
   // Cutting the file took away what other handles of it hold read ahead.

@@ -21,7 +21,13 @@ constexpr Mapping kMappings[] = {
     {ENOENT, std::nullopt, kPathNotFound},
     {ENOTDIR, std::nullopt, kPathNotFound},
     {ENAMETOOLONG, std::nullopt, kPathNotFound},
-    {ELOOP, std::nullopt, kPathNotFound},
+    // A host link on the way that leads out of the drive (EXDEV, as the
+    // confined walk reports it) or round in a loop, or one put where a name is
+    // opened without following links (ELOOP), is refused: the name may not be
+    // used, as DOS refuses a name it will not give out. Only the calls that
+    // take a path meet these.
+    {EXDEV, std::nullopt, kAccessDenied},
+    {ELOOP, std::nullopt, kAccessDenied},
     {EMFILE, std::nullopt, kTooManyOpenFiles},
     {ENFILE, std::nullopt, kTooManyOpenFiles},
     {EACCES, std::nullopt, kAccessDenied},

@@ -128,7 +128,7 @@ bool IsFileIn(HANDLE handle, const std::wstring& folder) {
   return finalPath && LiesIn(*finalPath, folder);
 }
 
-ErrorCode LastError(WindowsOp op) {
+ErrorCode LastError(HostOp op) {
   return WindowsErrorToDos(GetLastError(), op);
 }
 
@@ -151,7 +151,7 @@ ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
   // The zone's rule for that date decides whether summer time applied then.
   if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !SystemTimeToFileTime(&utc, &time))
     return kInvalidFunction;
-  return SetFileTime(handle, nullptr, nullptr, &time) ? kOk : LastError(WindowsOp::Stamp);
+  return SetFileTime(handle, nullptr, nullptr, &time) ? kOk : LastError(HostOp::Stamp);
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -236,7 +236,7 @@ WindowsDos::OpenFile* WindowsDos::Find(Handle handle) {
   return it == files_.end() ? nullptr : &it->second;
 }
 
-ErrorCode WindowsDos::Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved) {
+ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolved) {
   DosPath parsed;
   const ErrorCode error = ParseDosPath(
       dosPath, current_.Drive(), [this](uint8_t drive) { return current_.Dir(drive); }, parsed);
@@ -287,7 +287,7 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, WindowsOp op, Resolved& 
 
 ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) {
   Resolved resolved;
-  const ErrorCode error = Resolve(dosPath, WindowsOp::Open, resolved);
+  const ErrorCode error = Resolve(dosPath, HostOp::Open, resolved);
   if (error == kOk) hostPath = WideToUtf8(resolved.hostPath);
   return error;
 }
@@ -296,7 +296,7 @@ ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) 
 
 std::optional<WindowsDos::FileId> WindowsDos::IdOf(std::string_view dosPath) {
   Resolved resolved;
-  if (Resolve(dosPath, WindowsOp::Open, resolved) != kOk || !resolved.exists) return std::nullopt;
+  if (Resolve(dosPath, HostOp::Open, resolved) != kOk || !resolved.exists) return std::nullopt;
   const HANDLE handle = OpenToLookAt(resolved.hostPath);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileId> id = IdOf(handle);
@@ -325,7 +325,7 @@ bool WindowsDos::IsFileAt(Handle handle, std::string_view path) {
 
 ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, WindowsOp::Open, resolved); error != kOk) return error;
+  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
   if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
   const bool writable = access != Access::ReadOnly;
@@ -338,7 +338,7 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
                                                       : GENERIC_READ | GENERIC_WRITE;
   const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(WindowsOp::Open);
+  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
   // Checked again on what was opened, in case the name was moved meanwhile.
   if (!IsFileIn(file, resolved.rootFinalPath)) {
     CloseHandle(file);
@@ -351,8 +351,7 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
 
 ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, WindowsOp::Create, resolved); error != kOk)
-    return error;
+  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
   if (OnReadOnlyDrive(resolved) ||
       (resolved.exists &&
        (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
@@ -366,7 +365,7 @@ ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   const HANDLE file =
       CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
                   resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(WindowsOp::Create);
+  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Create);
   if (!IsFileIn(file, resolved.rootFinalPath)) {
     if (!resolved.exists) {
       FILE_DISPOSITION_INFO remove{TRUE};
@@ -378,7 +377,7 @@ ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   LARGE_INTEGER start{};
   if (resolved.exists &&
       (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))) {
-    const ErrorCode error = LastError(WindowsOp::Create);
+    const ErrorCode error = LastError(HostOp::Create);
     CloseHandle(file);
     return error;
   }
@@ -394,7 +393,7 @@ ErrorCode WindowsDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t
   while (total < count) {
     DWORD n = 0;
     if (!ReadFile(Native(file->handle), bytes + total, count - total, &n, nullptr))
-      return LastError(WindowsOp::Read);
+      return LastError(HostOp::Read);
     if (n == 0) break;
     total += n;
   }
@@ -418,7 +417,7 @@ ErrorCode WindowsDos::Write(Handle handle, const void* buffer, uint32_t count, u
       continue;
     }
     total += n;
-    error = LastError(WindowsOp::Write);
+    error = LastError(HostOp::Write);
     // Windows refuses a whole write that does not fit; smaller pieces fill
     // what room is left, as DOS's write stores what fits.
     if (error != kOk || asked == 1) break;
@@ -437,7 +436,7 @@ ErrorCode WindowsDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t
   LARGE_INTEGER distance, result;
   distance.QuadPart = offset;
   if (!SetFilePointerEx(Native(file->handle), distance, &result, method))
-    return LastError(WindowsOp::Seek);
+    return LastError(HostOp::Seek);
   position = result.QuadPart;
   return kOk;
 }
@@ -447,7 +446,7 @@ ErrorCode WindowsDos::Commit(Handle handle) {
   if (file == nullptr) return kInvalidHandle;
   // Windows refuses to flush a handle that cannot write; it has nothing to flush.
   if (!file->writable) return kOk;
-  return FlushFileBuffers(Native(file->handle)) ? kOk : LastError(WindowsOp::Commit);
+  return FlushFileBuffers(Native(file->handle)) ? kOk : LastError(HostOp::Commit);
 }
 
 ErrorCode WindowsDos::Close(Handle handle) {
@@ -458,7 +457,7 @@ ErrorCode WindowsDos::Close(Handle handle) {
   // DOS keeps a date and time that was set even when the file was written
   // after it; Windows may move it with the write, so it is given again.
   if (closing.stamp) ApplyStamp(Native(closing.handle), *closing.stamp);
-  return CloseHandle(Native(closing.handle)) ? kOk : LastError(WindowsOp::Close);
+  return CloseHandle(Native(closing.handle)) ? kOk : LastError(HostOp::Close);
 }
 
 ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
@@ -466,10 +465,9 @@ ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
   if (file == nullptr) return kInvalidHandle;
   FILETIME time;
   SYSTEMTIME utc, local;
-  if (!GetFileTime(Native(file->handle), nullptr, nullptr, &time))
-    return LastError(WindowsOp::Stamp);
+  if (!GetFileTime(Native(file->handle), nullptr, nullptr, &time)) return LastError(HostOp::Stamp);
   if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-    return LastError(WindowsOp::Stamp);
+    return LastError(HostOp::Stamp);
   stamp = PackStamp(StampTimeOf(local));
   return kOk;
 }
@@ -487,20 +485,19 @@ ErrorCode WindowsDos::Delete(std::string_view path) {
   Resolved resolved;
   // A link that leads out is refused like any other use of it: Windows would
   // delete the link itself, but Wine deletes the host file it leads to.
-  if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
-    return error;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   if (!resolved.exists) return kFileNotFound;
   if (OnReadOnlyDrive(resolved) ||
       (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return kAccessDenied;
-  return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(WindowsOp::Delete);
+  return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
 }
 
 ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
   Resolved source, target;
-  if (const ErrorCode error = Resolve(from, WindowsOp::Rename, source); error != kOk) return error;
+  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
   if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, WindowsOp::Rename, target); error != kOk) return error;
+  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
   if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target) ||
       (source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
       (target.exists &&
@@ -510,7 +507,7 @@ ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
   return MoveFileExW(source.hostPath.c_str(), target.hostPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? kOk
-             : LastError(WindowsOp::Rename);
+             : LastError(HostOp::Rename);
 }
 
 ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
@@ -519,8 +516,7 @@ ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
     return kOk;
   }
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, WindowsOp::Delete, resolved); error != kOk)
-    return error;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
 }
 
@@ -528,7 +524,7 @@ ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {
   const OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
   const std::optional<std::wstring> path = FinalPath(Native(file->handle));
-  if (!path) return LastError(WindowsOp::Attributes);
+  if (!path) return LastError(HostOp::Attributes);
   const size_t dot = path->rfind(L'.');
   const std::wstring extension =
       dot == std::wstring::npos || path->find(L'\\', dot) != std::wstring::npos ? L""
@@ -569,7 +565,7 @@ ErrorCode WindowsDos::CurrentDir(uint8_t drive, std::string& path) {
 
 ErrorCode WindowsDos::ChangeDir(std::string_view path) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, WindowsOp::ChangeDir, resolved); error != kOk)
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
     return error;
   if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return kPathNotFound;
@@ -580,10 +576,9 @@ ErrorCode WindowsDos::ChangeDir(std::string_view path) {
 
 ErrorCode WindowsDos::MakeDir(std::string_view path) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, WindowsOp::MakeDir, resolved); error != kOk)
-    return error;
+  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
   if (resolved.exists || OnReadOnlyDrive(resolved)) return kAccessDenied;
-  return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(WindowsOp::MakeDir);
+  return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
 }
 
 int32_t WindowsDos::FreeBytes(uint8_t drive) {

@@ -141,7 +141,7 @@ class WindowsDos : public Dos {
 
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
-  ErrorCode Resolve(std::string_view dosPath, WindowsOp op, Resolved& resolved);
+  ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
   // nullopt when the path names no file or it cannot be asked.
   std::optional<FileId> IdOf(std::string_view dosPath);
   std::optional<FileId> IdOf(void* windowsHandle);

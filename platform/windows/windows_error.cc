@@ -12,7 +12,7 @@ constexpr DWORD kDiskQuotaExceeded = 1295;
 
 struct Mapping {
   DWORD windowsError;
-  std::optional<WindowsOp> op;  // none: every operation not listed before
+  std::optional<HostOp> op;  // none: every operation not listed before
   ErrorCode code;
 };
 
@@ -20,8 +20,8 @@ struct Mapping {
 constexpr Mapping kMappings[] = {
     // A missing final name is "file not found" where a file is looked for; the
     // folders on the way are checked before, so elsewhere it is the path.
-    {ERROR_FILE_NOT_FOUND, WindowsOp::Open, kFileNotFound},
-    {ERROR_FILE_NOT_FOUND, WindowsOp::Delete, kFileNotFound},
+    {ERROR_FILE_NOT_FOUND, HostOp::Open, kFileNotFound},
+    {ERROR_FILE_NOT_FOUND, HostOp::Delete, kFileNotFound},
     {ERROR_FILE_NOT_FOUND, std::nullopt, kPathNotFound},
     {ERROR_PATH_NOT_FOUND, std::nullopt, kPathNotFound},
     {ERROR_INVALID_DRIVE, std::nullopt, kPathNotFound},
@@ -46,24 +46,24 @@ constexpr Mapping kMappings[] = {
     // count tells); data that did not reach the disk at a commit or close is a
     // short write; a file or folder that cannot be made is refused, as DOS
     // refuses one in a full directory.
-    {ERROR_DISK_FULL, WindowsOp::Write, kOk},
-    {ERROR_HANDLE_DISK_FULL, WindowsOp::Write, kOk},
-    {kDiskQuotaExceeded, WindowsOp::Write, kOk},
-    {ERROR_FILE_TOO_LARGE, WindowsOp::Write, kOk},
-    {ERROR_DISK_FULL, WindowsOp::Create, kAccessDenied},
-    {ERROR_DISK_FULL, WindowsOp::MakeDir, kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, WindowsOp::Create, kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, WindowsOp::MakeDir, kAccessDenied},
-    {kDiskQuotaExceeded, WindowsOp::Create, kAccessDenied},
-    {kDiskQuotaExceeded, WindowsOp::MakeDir, kAccessDenied},
+    {ERROR_DISK_FULL, HostOp::Write, kOk},
+    {ERROR_HANDLE_DISK_FULL, HostOp::Write, kOk},
+    {kDiskQuotaExceeded, HostOp::Write, kOk},
+    {ERROR_FILE_TOO_LARGE, HostOp::Write, kOk},
+    {ERROR_DISK_FULL, HostOp::Create, kAccessDenied},
+    {ERROR_DISK_FULL, HostOp::MakeDir, kAccessDenied},
+    {ERROR_HANDLE_DISK_FULL, HostOp::Create, kAccessDenied},
+    {ERROR_HANDLE_DISK_FULL, HostOp::MakeDir, kAccessDenied},
+    {kDiskQuotaExceeded, HostOp::Create, kAccessDenied},
+    {kDiskQuotaExceeded, HostOp::MakeDir, kAccessDenied},
     {ERROR_DISK_FULL, std::nullopt, kShortWrite},
     {ERROR_HANDLE_DISK_FULL, std::nullopt, kShortWrite},
     {kDiskQuotaExceeded, std::nullopt, kShortWrite},
     {ERROR_FILE_TOO_LARGE, std::nullopt, kShortWrite},
     // Handles map to live Windows handles, so a refused handle was opened
     // without the access asked for, as when writing to a read-only handle.
-    {ERROR_INVALID_HANDLE, WindowsOp::Read, kAccessDenied},
-    {ERROR_INVALID_HANDLE, WindowsOp::Write, kAccessDenied},
+    {ERROR_INVALID_HANDLE, HostOp::Read, kAccessDenied},
+    {ERROR_INVALID_HANDLE, HostOp::Write, kAccessDenied},
     {ERROR_INVALID_HANDLE, std::nullopt, kInvalidHandle},
     {ERROR_INVALID_FUNCTION, std::nullopt, kInvalidFunction},
     {ERROR_INVALID_PARAMETER, std::nullopt, kInvalidFunction},
@@ -81,7 +81,7 @@ constexpr Mapping kMappings[] = {
 
 }  // namespace
 
-ErrorCode WindowsErrorToDos(uint32_t windowsError, WindowsOp op) {
+ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op) {
   for (const Mapping& mapping : kMappings) {
     if (mapping.windowsError == windowsError && (!mapping.op || *mapping.op == op))
       return mapping.code;

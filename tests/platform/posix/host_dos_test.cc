@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_contract_test.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_drive_map.h"
 #include "test_helpers.h"
@@ -22,8 +23,12 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::Bytes;
+using contract::DosContractTest;
+using contract::ExpectPathCalls;
+using contract::LocalTime;
+using contract::PathCall;
 using testing_support::ReadFile;
+using testing_support::ReadText;
 using testing_support::TempDir;
 using testing_support::TempDrives;
 using testing_support::WriteFile;
@@ -31,10 +36,6 @@ using testing_support::WriteFile;
 void MakeReadOnly(const fs::path& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-}
-
-std::string Text(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
 }
 
 int OpenDescriptors() {
@@ -46,6 +47,50 @@ int OpenDescriptors() {
   return count;
 }
 
+std::tm LocalTm(time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  return local;
+}
+
+// The contract over HostDos: a read-only file is one without write permission,
+// and a file's time is its modification time as stat and localtime show it.
+class PosixHost : public contract::DosHost {
+ public:
+  const char* Name() const override { return "HostDos"; }
+  std::unique_ptr<Dos> MakeDos(const DriveMap& drives, const fs::path& hostCwd) const override {
+    return std::make_unique<HostDos>(drives, testing_support::Utf8(hostCwd));
+  }
+  void MakeReadOnly(const fs::path& path) const override { dos::MakeReadOnly(path); }
+  LocalTime LocalWriteTime(const fs::path& path) const override {
+    struct stat info;
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    const std::tm local = LocalTm(info.st_mtime);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+  }
+  void SetLocalWriteTime(const fs::path& path, const LocalTime& time) const override {
+    std::tm local{};
+    local.tm_year = time.year - 1900;
+    local.tm_mon = time.month - 1;
+    local.tm_mday = time.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  }
+  DosDate Today() const override {
+    const std::tm local = LocalTm(time(nullptr));
+    return {static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),
+            static_cast<uint8_t>(local.tm_mday), static_cast<uint8_t>(local.tm_wday)};
+  }
+};
+
+const PosixHost kPosixHost;
+INSTANTIATE_TEST_SUITE_P(Posix, DosContractTest, testing::Values(&kPosixHost));
+
 // Drives C: and D: on temporary folders; the DOS starts in C:\.
 class HostDosTest : public ::testing::Test {
  protected:
@@ -55,11 +100,6 @@ class HostDosTest : public ::testing::Test {
   }
   fs::path C() const { return drives_.Root('C'); }
   fs::path D() const { return drives_.Root('D'); }
-  std::string CurrentDir(uint8_t drive = 0) {
-    std::string path;
-    EXPECT_EQ(dos_->CurrentDir(drive, path), kOk);
-    return path;
-  }
 
   TempDrives drives_;
   std::unique_ptr<HostDos> dos_;
@@ -67,121 +107,23 @@ class HostDosTest : public ::testing::Test {
 
 // Files ------------------------------------------------------------------------
 
-TEST_F(HostDosTest, OpenAndCreateRefuseWithDosCodes) {
-  WriteFile(C() / "data.txt", "data");
-  WriteFile(C() / "locked.txt", "locked");
-  MakeReadOnly(C() / "locked.txt");
-  fs::create_directories(C() / "folder");
-  fs::create_directories(C() / "sealed");
+// A folder takes new names and gives up old ones only with write permission,
+// and only plain files open, whatever else the host can put under a name.
+TEST_F(HostDosTest, FoldersWithoutWritePermissionAndSpecialFilesAreRefused) {
+  WriteFile(C() / "sealed/inner.txt", "i");
+  fs::create_directories(C() / "empty");
   MakeReadOnly(C() / "sealed");
+  MakeReadOnly(C() / "empty");
   ASSERT_EQ(mkfifo((C() / "pipe").c_str(), 0666), 0);
-
-  enum Call { kOpenRead, kOpenWrite, kOpenBoth, kCreate };
-  const struct {
-    const char* path;
-    Call call;
-    ErrorCode code;
-  } cases[] = {
-      {"C:\\MISSING.TXT", kOpenRead, kFileNotFound},
-      {"C:\\NOFOLDER\\DATA.TXT", kOpenRead, kPathNotFound},
-      {"C:\\DATA.TXT\\X", kOpenRead, kPathNotFound},
-      {"C:\\NOFOLDER\\NEW.TXT", kCreate, kPathNotFound},
-      {"C:\\LOCKED.TXT", kOpenBoth, kAccessDenied},
-      {"C:\\LOCKED.TXT", kOpenWrite, kAccessDenied},
-      {"C:\\LOCKED.TXT", kOpenRead, kOk},
-      {"C:\\LOCKED.TXT", kCreate, kAccessDenied},
-      {"C:\\FOLDER", kOpenRead, kAccessDenied},
-      {"C:\\FOLDER", kCreate, kAccessDenied},
-      {"C:\\", kOpenRead, kAccessDenied},
-      {"C:\\PIPE", kOpenRead, kAccessDenied},
-      {"C:\\SEALED\\NEW.TXT", kCreate, kAccessDenied},
-      {"C:\\CON", kOpenRead, kAccessDenied},
-      {"C:\\BAD+NAME", kCreate, kPathNotFound},
-      {"Q:\\DATA.TXT", kOpenRead, kPathNotFound},
-      {"C:\\DATA.TXT", kOpenBoth, kOk},
-  };
-  for (const auto& c : cases) {
-    Handle handle = -1;
-    const ErrorCode code = c.call == kCreate      ? dos_->Create(c.path, handle)
-                           : c.call == kOpenRead  ? dos_->Open(c.path, Access::ReadOnly, handle)
-                           : c.call == kOpenWrite ? dos_->Open(c.path, Access::WriteOnly, handle)
-                                                  : dos_->Open(c.path, Access::ReadWrite, handle);
-    EXPECT_EQ(code, c.code) << c.path << " call " << c.call;
-    if (code == kOk) {
-      EXPECT_EQ(dos_->Close(handle), kOk) << c.path;
-    } else {
-      EXPECT_EQ(handle, -1) << c.path << ": handle set on failure";
-    }
-  }
-  EXPECT_EQ(Text(ReadFile(C() / "locked.txt")), "locked");
+  ExpectPathCalls(*dos_, {
+                             {"C:\\PIPE", PathCall::OpenRead, kAccessDenied},
+                             {"C:\\SEALED\\NEW.TXT", PathCall::Create, kAccessDenied},
+                             {"SEALED\\INNER.TXT", PathCall::Delete, kAccessDenied},
+                             {"C:\\EMPTY\\X", PathCall::MakeDir, kAccessDenied},
+                         });
   EXPECT_FALSE(fs::exists(C() / "sealed/NEW.TXT"));
-  EXPECT_FALSE(fs::exists(C() / "NOFOLDER"));
-}
-
-TEST_F(HostDosTest, CreateMakesNamesAsGivenAndCutsExistingFiles) {
-  WriteFile(C() / "old.dat", "a longer old content");
-  Handle handle;
-  ASSERT_EQ(dos_->Create("C:\\OLD.DAT", handle), kOk);
-  uint32_t written = 0;
-  ASSERT_EQ(dos_->Write(handle, "new", 3, written), kOk);
-  EXPECT_EQ(written, 3u);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(Text(ReadFile(C() / "old.dat")), "new");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(C())) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"old.dat"}) << "the existing file was reused";
-
-  ASSERT_EQ(dos_->Create("D:\\New.Txt", handle), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(ReadFile(D() / "New.Txt").size(), 0u);
-  EXPECT_TRUE(fs::exists(D() / "New.Txt"));
-}
-
-TEST_F(HostDosTest, ReadsAndWritesBlocksWithCountsAndSeeks) {
-  WriteFile(C() / "file.bin", "0123456789");
-  Handle handle;
-  ASSERT_EQ(dos_->Open("FILE.BIN", Access::ReadWrite, handle), kOk);
-  char buffer[16] = {};
-  uint32_t got = 99;
-  ASSERT_EQ(dos_->Read(handle, buffer, 4, got), kOk);
-  EXPECT_EQ(got, 4u);
-  EXPECT_EQ(std::string(buffer, 4), "0123");
-
-  int64_t position = -1;
-  ASSERT_EQ(dos_->Seek(handle, 0, SeekFrom::End, position), kOk);
-  EXPECT_EQ(position, 10) << "the seek from the end gives the size";
-  ASSERT_EQ(dos_->Seek(handle, -3, SeekFrom::End, position), kOk);
-  EXPECT_EQ(position, 7);
-  ASSERT_EQ(dos_->Read(handle, buffer, 16, got), kOk);
-  EXPECT_EQ(got, 3u) << "a short read at the end is no error";
-  EXPECT_EQ(std::string(buffer, 3), "789");
-  ASSERT_EQ(dos_->Read(handle, buffer, 16, got), kOk);
-  EXPECT_EQ(got, 0u);
-
-  ASSERT_EQ(dos_->Seek(handle, 2, SeekFrom::Start, position), kOk);
-  uint32_t written;
-  ASSERT_EQ(dos_->Write(handle, "ab", 2, written), kOk);
-  ASSERT_EQ(dos_->Seek(handle, 1, SeekFrom::Current, position), kOk);
-  EXPECT_EQ(position, 5);
-  ASSERT_EQ(dos_->Seek(handle, 12, SeekFrom::Start, position), kOk);
-  ASSERT_EQ(dos_->Write(handle, "Z", 1, written), kOk);
-  position = 42;
-  EXPECT_EQ(dos_->Seek(handle, -1, SeekFrom::Start, position), kInvalidFunction);
-  EXPECT_EQ(position, 42);
-  ASSERT_EQ(dos_->Commit(handle), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(Text(ReadFile(C() / "file.bin")), std::string("01ab456789\0\0Z", 13));
-}
-
-TEST_F(HostDosTest, ReadOnlyAccessRefusesWrites) {
-  WriteFile(C() / "r.txt", "r");
-  Handle handle;
-  ASSERT_EQ(dos_->Open("R.TXT", Access::ReadOnly, handle), kOk);
-  uint32_t written = 7;
-  EXPECT_EQ(dos_->Write(handle, "x", 1, written), kAccessDenied);
-  EXPECT_EQ(written, 0u);
-  EXPECT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(Text(ReadFile(C() / "r.txt")), "r");
+  EXPECT_TRUE(fs::exists(C() / "sealed/inner.txt"));
+  EXPECT_TRUE(fs::is_empty(C() / "empty"));
 }
 
 TEST_F(HostDosTest, WriteStoppedByAFullFileSizeLimitIsAShortCount) {
@@ -209,135 +151,6 @@ TEST_F(HostDosTest, WriteStoppedByAFullFileSizeLimitIsAShortCount) {
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(dos_->Close(handle), kOk);
   EXPECT_EQ(ReadFile(C() / "FULL.DAT").size(), 10u);
-}
-
-TEST_F(HostDosTest, StampsAreLocalTimeInTwoSecondSteps) {
-  WriteFile(C() / "s.dat", "s");
-  Handle handle;
-  ASSERT_EQ(dos_->Open("S.DAT", Access::ReadWrite, handle), kOk);
-  const DosDateTime cases[] = {
-      {1980, 1, 1, 0, 0, 0},    {1995, 6, 30, 23, 59, 58},  {2001, 2, 3, 4, 5, 6},
-      {2024, 2, 29, 12, 0, 10}, {2107, 12, 31, 23, 59, 58},
-  };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(testing::Message() << t.year << "-" << int{t.month} << "-" << int{t.day} << " "
-                                    << int{t.hour} << ":" << int{t.minute} << ":" << int{t.second});
-    ASSERT_EQ(dos_->SetStamp(handle, PackStamp(t)), kOk);
-    uint32_t stamp = 0;
-    ASSERT_EQ(dos_->GetStamp(handle, stamp), kOk);
-    EXPECT_EQ(stamp, PackStamp(t));
-    // The host sees the same local time.
-    struct stat info;
-    ASSERT_EQ(stat((C() / "s.dat").c_str(), &info), 0);
-    std::tm local{};
-    localtime_r(&info.st_mtime, &local);
-    EXPECT_EQ(local.tm_year + 1900, t.year);
-    EXPECT_EQ(local.tm_hour, t.hour);
-    EXPECT_EQ(local.tm_sec, t.second);
-  }
-  EXPECT_EQ(dos_->Close(handle), kOk);
-}
-
-TEST_F(HostDosTest, HostTimesOutsideDosRangeOrOddSecondsAreStepped) {
-  WriteFile(C() / "t.dat", "t");
-  const auto setHostTime = [&](int year, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = 4;
-    local.tm_mday = 7;
-    local.tm_hour = 8;
-    local.tm_min = 9;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const timespec times[2] = {{0, UTIME_OMIT}, {mktime(&local), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (C() / "t.dat").c_str(), times, 0), 0);
-  };
-  const struct {
-    int year, second;
-    DosDateTime expected;
-  } cases[] = {
-      {2010, 13, {2010, 5, 7, 8, 9, 12}},
-      {2010, 59, {2010, 5, 7, 8, 9, 58}},
-      {1975, 0, {1980, 1, 1, 0, 0, 0}},
-      {2150, 0, {2107, 12, 31, 23, 59, 58}},
-  };
-  for (const auto& c : cases) {
-    setHostTime(c.year, c.second);
-    Handle handle;
-    ASSERT_EQ(dos_->Open("T.DAT", Access::ReadOnly, handle), kOk);
-    uint32_t stamp = 0;
-    EXPECT_EQ(dos_->GetStamp(handle, stamp), kOk);
-    EXPECT_EQ(stamp, PackStamp(c.expected)) << c.year << " second " << c.second;
-    dos_->Close(handle);
-  }
-}
-
-TEST_F(HostDosTest, AStampSetBeforeLaterWritesHoldsAfterClose) {
-  Handle handle;
-  ASSERT_EQ(dos_->Create("K.DAT", handle), kOk);
-  const uint32_t stamp = PackStamp({1999, 12, 31, 23, 58, 0});
-  ASSERT_EQ(dos_->SetStamp(handle, stamp), kOk);
-  uint32_t written;
-  ASSERT_EQ(dos_->Write(handle, "late", 4, written), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  ASSERT_EQ(dos_->Open("K.DAT", Access::ReadOnly, handle), kOk);
-  uint32_t got = 0;
-  EXPECT_EQ(dos_->GetStamp(handle, got), kOk);
-  EXPECT_EQ(got, stamp);
-  dos_->Close(handle);
-}
-
-TEST_F(HostDosTest, ReadingLeavesTheStampWritingMovesIt) {
-  WriteFile(C() / "zov.exe", Bytes(100, 0x60));
-  const timespec old[2] = {{0, UTIME_OMIT}, {946684800, 0}};  // the year 2000
-  ASSERT_EQ(utimensat(AT_FDCWD, (C() / "zov.exe").c_str(), old, 0), 0);
-  Handle handle;
-  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadWrite, handle), kOk);
-  char buffer[100];
-  uint32_t got;
-  ASSERT_EQ(dos_->Read(handle, buffer, 100, got), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  struct stat info;
-  ASSERT_EQ(stat((C() / "zov.exe").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mtime, 946684800);
-
-  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadWrite, handle), kOk);
-  uint32_t written;
-  ASSERT_EQ(dos_->Write(handle, "x", 1, written), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  ASSERT_EQ(stat((C() / "zov.exe").c_str(), &info), 0);
-  EXPECT_GE(info.st_mtime, time(nullptr) - 60);
-}
-
-TEST_F(HostDosTest, HandlesAreCheckedAndReused) {
-  WriteFile(C() / "h.dat", "h");
-  Handle first, second;
-  ASSERT_EQ(dos_->Open("H.DAT", Access::ReadOnly, first), kOk);
-  ASSERT_EQ(dos_->Open("H.DAT", Access::ReadOnly, second), kOk);
-  EXPECT_GE(first, 5) << "0 to 4 are DOS's own";
-  EXPECT_NE(first, second);
-  EXPECT_EQ(dos_->Close(first), kOk);
-  EXPECT_EQ(dos_->Close(first), kInvalidHandle);
-  Handle third;
-  ASSERT_EQ(dos_->Open("H.DAT", Access::ReadOnly, third), kOk);
-  EXPECT_EQ(third, first) << "the lowest free handle, as on DOS";
-
-  char buffer[4];
-  uint32_t count = 0;
-  int64_t position = 0;
-  uint32_t stamp = 0;
-  bool executable = false;
-  for (Handle bad : {Handle{0}, Handle{4}, Handle{99}, Handle{-1}}) {
-    EXPECT_EQ(dos_->Read(bad, buffer, 4, count), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->Write(bad, buffer, 4, count), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->Seek(bad, 0, SeekFrom::End, position), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->Commit(bad), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->GetStamp(bad, stamp), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->SetStamp(bad, 0), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->GetExecutable(bad, executable), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->SetExecutable(bad, true), kInvalidHandle) << bad;
-    EXPECT_EQ(dos_->Close(bad), kInvalidHandle) << bad;
-  }
 }
 
 TEST_F(HostDosTest, DestructionClosesWhatIsStillOpen) {
@@ -380,48 +193,11 @@ TEST_F(HostDosTest, RunningOutOfHostDescriptorsIsTooManyOpenFiles) {
   for (Handle handle : handles) EXPECT_EQ(dos_->Close(handle), kOk);
 }
 
-TEST_F(HostDosTest, DeleteRemovesFilesOnly) {
-  WriteFile(C() / "gone.txt", "g");
-  WriteFile(C() / "kept.txt", "k");
-  MakeReadOnly(C() / "kept.txt");
-  fs::create_directories(C() / "folder");
-  WriteFile(C() / "sealed/inner.txt", "i");
-  MakeReadOnly(C() / "sealed");
-  const struct {
-    const char* path;
-    ErrorCode code;
-  } cases[] = {
-      {"GONE.TXT", kOk},         {"GONE.TXT", kFileNotFound},          {"KEPT.TXT", kAccessDenied},
-      {"FOLDER", kAccessDenied}, {"SEALED\\INNER.TXT", kAccessDenied}, {"NONE\\X", kPathNotFound},
-  };
-  for (const auto& c : cases) EXPECT_EQ(dos_->Delete(c.path), c.code) << c.path;
-  EXPECT_FALSE(fs::exists(C() / "gone.txt"));
-  EXPECT_TRUE(fs::exists(C() / "kept.txt"));
-  EXPECT_TRUE(fs::exists(C() / "folder"));
-  EXPECT_TRUE(fs::exists(C() / "sealed/inner.txt"));
-}
-
-TEST_F(HostDosTest, SameFileKnowsOneFileUnderEverySpelling) {
+TEST_F(HostDosTest, SameFileKnowsAFileThroughAHostLink) {
   WriteFile(C() / "pbook/zov.exe", "z");
-  WriteFile(C() / "pbook/other.exe", "o");
   fs::create_directories(D() / "links");
   fs::create_symlink(C() / "pbook", D() / "links/pbook");
-  const struct {
-    const char* first;
-    const char* second;
-    bool same;
-  } cases[] = {
-      {"C:\\PBOOK\\ZOV.EXE", "c:\\pbook\\zov.exe", true},
-      {"C:\\PBOOK\\ZOV.EXE", "\\PBOOK\\.\\ZOV.EXE", true},
-      {"C:\\PBOOK\\ZOV.EXE", "C:\\X\\..\\PBOOK\\ZOV.EXE", true},
-      {"C:\\PBOOK\\ZOV.EXE", "D:\\LINKS\\PBOOK\\ZOV.EXE", true},
-      {"C:\\PBOOK\\ZOV.EXE", "C:\\PBOOK\\OTHER.EXE", false},
-      {"C:\\PBOOK\\ZOV.EXE", "C:\\PBOOK\\NONE.EXE", false},
-      {"C:\\PBOOK\\NONE.EXE", "C:\\PBOOK\\NONE.EXE", false},
-      {"C:\\PBOOK\\ZOV.EXE", "Q:\\ZOV.EXE", false},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(dos_->SameFile(c.first, c.second), c.same) << c.first << " and " << c.second;
+  EXPECT_TRUE(dos_->SameFile("C:\\PBOOK\\ZOV.EXE", "D:\\LINKS\\PBOOK\\ZOV.EXE"));
 }
 
 // Host links inside drive C:, over a folder that holds C: and files beside it.
@@ -429,45 +205,44 @@ TEST_F(HostDosTest, SameFileKnowsOneFileUnderEverySpelling) {
 // refused with access denied and touches nothing outside, by the kernel's
 // confinement and by the walk of hosts without it alike.
 TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
-  enum Op { kRead, kWrite, kCreate, kDelete, kMakeDir, kChangeDir };
   const struct {
     const char* path;
-    Op op;
+    PathCall call;
     ErrorCode code;
     const char* changed;  // the host file under the top folder that now holds "new"
   } cases[] = {
       // Followed: relative, absolute, chained, a folder link, ".." staying inside.
-      {"C:\\REL_IN", kRead, kOk, nullptr},
-      {"C:\\REL_IN", kWrite, kOk, "c/real/file.txt"},
-      {"C:\\ABS_IN", kCreate, kOk, "c/real/file.txt"},
-      {"C:\\CHAIN_IN", kWrite, kOk, "c/real/file.txt"},
-      {"C:\\DIR_IN\\FILE.TXT", kCreate, kOk, "c/real/file.txt"},
-      {"C:\\REAL\\UP_IN", kWrite, kOk, "c/real/file.txt"},
-      {"C:\\DANGLING_IN", kCreate, kOk, "c/real/new.txt"},
-      {"C:\\DANGLING_IN", kRead, kFileNotFound, nullptr},
-      {"C:\\DIR_IN\\NEW", kMakeDir, kOk, nullptr},
-      {"C:\\DIR_IN", kChangeDir, kOk, nullptr},
-      {"C:\\ABS_OUT", kDelete, kOk, nullptr},  // the link itself goes
+      {"C:\\REL_IN", PathCall::OpenRead, kOk, nullptr},
+      {"C:\\REL_IN", PathCall::OpenBoth, kOk, "c/real/file.txt"},
+      {"C:\\ABS_IN", PathCall::Create, kOk, "c/real/file.txt"},
+      {"C:\\CHAIN_IN", PathCall::OpenBoth, kOk, "c/real/file.txt"},
+      {"C:\\DIR_IN\\FILE.TXT", PathCall::Create, kOk, "c/real/file.txt"},
+      {"C:\\REAL\\UP_IN", PathCall::OpenBoth, kOk, "c/real/file.txt"},
+      {"C:\\DANGLING_IN", PathCall::Create, kOk, "c/real/new.txt"},
+      {"C:\\DANGLING_IN", PathCall::OpenRead, kFileNotFound, nullptr},
+      {"C:\\DIR_IN\\NEW", PathCall::MakeDir, kOk, nullptr},
+      {"C:\\DIR_IN", PathCall::ChangeDir, kOk, nullptr},
+      {"C:\\ABS_OUT", PathCall::Delete, kOk, nullptr},  // the link itself goes
       // Refused: out by absolute and relative targets, chains, folder links, "..".
-      {"C:\\ABS_OUT", kRead, kAccessDenied, nullptr},
-      {"C:\\ABS_OUT", kWrite, kAccessDenied, nullptr},
-      {"C:\\REL_OUT", kCreate, kAccessDenied, nullptr},
-      {"C:\\CHAIN_OUT", kWrite, kAccessDenied, nullptr},
-      {"C:\\REAL\\UP_OUT", kCreate, kAccessDenied, nullptr},
-      {"C:\\DANGLING_OUT", kCreate, kAccessDenied, nullptr},
-      {"C:\\DIR_OUT\\SECRET.TXT", kRead, kAccessDenied, nullptr},
-      {"C:\\DIR_OUT\\SECRET.TXT", kCreate, kAccessDenied, nullptr},
-      {"C:\\DIR_OUT\\SECRET.TXT", kDelete, kAccessDenied, nullptr},
-      {"C:\\DIR_OUT\\NEW", kMakeDir, kAccessDenied, nullptr},
-      {"C:\\DIR_OUT", kChangeDir, kAccessDenied, nullptr},
-      {"C:\\ETC\\PASSWD", kRead, kAccessDenied, nullptr},
-      {"C:\\LOOP", kRead, kAccessDenied, nullptr},
-      {"C:\\LOOP", kCreate, kAccessDenied, nullptr},
+      {"C:\\ABS_OUT", PathCall::OpenRead, kAccessDenied, nullptr},
+      {"C:\\ABS_OUT", PathCall::OpenBoth, kAccessDenied, nullptr},
+      {"C:\\REL_OUT", PathCall::Create, kAccessDenied, nullptr},
+      {"C:\\CHAIN_OUT", PathCall::OpenBoth, kAccessDenied, nullptr},
+      {"C:\\REAL\\UP_OUT", PathCall::Create, kAccessDenied, nullptr},
+      {"C:\\DANGLING_OUT", PathCall::Create, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", PathCall::OpenRead, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", PathCall::Create, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\SECRET.TXT", PathCall::Delete, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT\\NEW", PathCall::MakeDir, kAccessDenied, nullptr},
+      {"C:\\DIR_OUT", PathCall::ChangeDir, kAccessDenied, nullptr},
+      {"C:\\ETC\\PASSWD", PathCall::OpenRead, kAccessDenied, nullptr},
+      {"C:\\LOOP", PathCall::OpenRead, kAccessDenied, nullptr},
+      {"C:\\LOOP", PathCall::Create, kAccessDenied, nullptr},
   };
   for (const LinkConfinement how : {LinkConfinement::Kernel, LinkConfinement::Walk}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(how == LinkConfinement::Kernel ? "kernel: " : "walk: ") + c.path +
-                   " op " + std::to_string(c.op));
+      SCOPED_TRACE(testing::Message() << (how == LinkConfinement::Kernel ? "kernel: " : "walk: ")
+                                      << c.path << ": " << c.call);
       TempDir top;
       const fs::path drive = fs::canonical(top.path()) / "c";
       WriteFile(top / "victim.txt", "victim");
@@ -496,30 +271,12 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       HostDos dos(map, drive.string());
       dos.SetLinkConfinement(how);
       Handle handle = -1;
-      ErrorCode code = kInvalidFunction;
-      switch (c.op) {
-        case kRead:
-        case kWrite:
-          code = dos.Open(c.path, c.op == kRead ? Access::ReadOnly : Access::ReadWrite, handle);
-          break;
-        case kCreate:
-          code = dos.Create(c.path, handle);
-          break;
-        case kDelete:
-          code = dos.Delete(c.path);
-          break;
-        case kMakeDir:
-          code = dos.MakeDir(c.path);
-          break;
-        case kChangeDir:
-          code = dos.ChangeDir(c.path);
-          break;
-      }
+      const ErrorCode code = contract::Call(dos, c.call, c.path, handle);
       EXPECT_EQ(code, c.code);
       if (code == kOk && handle >= 0) {
         uint32_t count = 0;
         char text[8] = {};
-        if (c.op == kRead) {
+        if (c.call == PathCall::OpenRead) {
           EXPECT_EQ(dos.Read(handle, text, 6, count), kOk);
           EXPECT_EQ(std::string(text, count), "inside");
         } else {
@@ -528,13 +285,13 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
         EXPECT_EQ(dos.Close(handle), kOk);
       }
       if (c.changed) {
-        EXPECT_EQ(Text(ReadFile(top / c.changed)).substr(0, 3), "new");
+        EXPECT_EQ(ReadText(top / c.changed).substr(0, 3), "new");
       }
-      EXPECT_EQ(Text(ReadFile(top / "victim.txt")), "victim");
-      EXPECT_EQ(Text(ReadFile(top / "outdir/secret.txt")), "secret");
+      EXPECT_EQ(ReadText(top / "victim.txt"), "victim");
+      EXPECT_EQ(ReadText(top / "outdir/secret.txt"), "secret");
       EXPECT_FALSE(fs::exists(top / "newvictim.txt"));
       EXPECT_FALSE(fs::exists(top / "outdir/new"));
-      EXPECT_TRUE(fs::is_symlink(drive / "abs_out") || c.op == kDelete);
+      EXPECT_TRUE(fs::is_symlink(drive / "abs_out") || c.call == PathCall::Delete);
     }
   }
 }
@@ -561,18 +318,16 @@ TEST(HostDosLinkTest, AbsoluteTargetsMayNameTheDriveAsItWasGiven) {
   }
 }
 
-TEST(HostDosReplaceTest, RenamesOverTheDestinationOnlyWhereCreateCouldWriteIt) {
+// Replace over a host link: what it leads to is replaced while that stays
+// inside the drive.
+TEST(HostDosLinkTest, ReplaceRenamesOverALinkOnlyWhileItStaysInsideTheDrive) {
   const struct {
     const char* name;
     const char* to;
     ErrorCode code;
     const char* replaced;  // the host file under the drive that now holds "new", if any
   } cases[] = {
-      {"an existing file", "C:\\OLD.TXT", kOk, "OLD.TXT"},
-      {"a new name", "C:\\NEW.TXT", kOk, "NEW.TXT"},
       {"a link that stays inside", "C:\\LINK_IN", kOk, "real/file.txt"},
-      {"a read-only file", "C:\\LOCKED.TXT", kAccessDenied, nullptr},
-      {"a folder", "C:\\REAL", kAccessDenied, nullptr},
       {"a link out of the drive", "C:\\LINK_OUT", kAccessDenied, nullptr},
   };
   for (const auto& c : cases) {
@@ -580,9 +335,6 @@ TEST(HostDosReplaceTest, RenamesOverTheDestinationOnlyWhereCreateCouldWriteIt) {
     TempDir top;
     const fs::path drive = top / "c";
     WriteFile(drive / "TEMP.TMP", "new");
-    WriteFile(drive / "OLD.TXT", "old");
-    WriteFile(drive / "LOCKED.TXT", "locked");
-    MakeReadOnly(drive / "LOCKED.TXT");
     WriteFile(drive / "real/file.txt", "inside");
     WriteFile(top / "victim.txt", "victim");
     fs::create_symlink("real/file.txt", drive / "LINK_IN");
@@ -594,14 +346,11 @@ TEST(HostDosReplaceTest, RenamesOverTheDestinationOnlyWhereCreateCouldWriteIt) {
     EXPECT_EQ(dos.Replace("C:\\TEMP.TMP", c.to), c.code);
     EXPECT_EQ(fs::exists(drive / "TEMP.TMP"), c.code != kOk) << "the new file stays until renamed";
     if (c.replaced) {
-      EXPECT_EQ(Text(ReadFile(drive / c.replaced)), "new");
+      EXPECT_EQ(ReadText(drive / c.replaced), "new");
     }
-    EXPECT_EQ(Text(ReadFile(drive / "LOCKED.TXT")), "locked");
-    EXPECT_EQ(Text(ReadFile(top / "victim.txt")), "victim");
+    EXPECT_EQ(ReadText(top / "victim.txt"), "victim");
     EXPECT_TRUE(fs::is_symlink(drive / "LINK_IN"));
   }
-  TempDrives drives;
-  EXPECT_EQ(drives.MakeDos()->Replace("C:\\NONE.TMP", "C:\\X.TXT"), kFileNotFound);
 }
 
 TEST(HostDosReplaceTest, TheFileMarkedForASignalIsWhatTheHandlerRemoves) {
@@ -642,100 +391,6 @@ TEST_F(HostDosTest, ExecutableBitFollowsTheReadBits) {
 }
 
 // Drives and directories ---------------------------------------------------------
-
-TEST_F(HostDosTest, MakeDirCreatesFoldersAsGiven) {
-  fs::create_directories(C() / "sealed");
-  MakeReadOnly(C() / "sealed");
-  WriteFile(C() / "plain", "p");
-  const struct {
-    const char* path;
-    ErrorCode code;
-  } cases[] = {
-      {"C:\\PBook", kOk},
-      {"C:\\PBOOK", kAccessDenied},
-      {"C:\\pbook\\Sub\\", kOk},
-      {"C:\\A\\B", kPathNotFound},
-      {"C:\\SEALED\\X", kAccessDenied},
-      {"C:\\", kAccessDenied},
-      {"C:\\PLAIN", kAccessDenied},
-      {"C:\\NUL", kAccessDenied},
-      {"C:\\A*", kPathNotFound},
-      {"Q:\\X", kPathNotFound},
-      {"D:NEW", kOk},
-  };
-  for (const auto& c : cases) EXPECT_EQ(dos_->MakeDir(c.path), c.code) << c.path;
-  EXPECT_TRUE(fs::is_directory(C() / "PBook/Sub"));
-  EXPECT_TRUE(fs::is_directory(D() / "NEW"));
-  EXPECT_FALSE(fs::exists(C() / "A"));
-  EXPECT_TRUE(fs::is_empty(C() / "sealed"));
-}
-
-TEST_F(HostDosTest, EachDriveKeepsItsCurrentDirectory) {
-  fs::create_directories(C() / "pbook/sub");
-  fs::create_directories(D() / "x");
-  WriteFile(C() / "file.txt", "f");
-
-  EXPECT_EQ(dos_->CurrentDrive(), 2);
-  EXPECT_EQ(CurrentDir(), "C:\\");
-  EXPECT_EQ(dos_->ChangeDir("pbook"), kOk);
-  EXPECT_EQ(CurrentDir(), "C:\\PBOOK") << "upper case, no trailing backslash";
-  EXPECT_EQ(dos_->ChangeDir("sub\\"), kOk);
-  EXPECT_EQ(CurrentDir(3), "C:\\PBOOK\\SUB");
-  EXPECT_EQ(dos_->ChangeDir(".."), kOk);
-  EXPECT_EQ(CurrentDir(), "C:\\PBOOK");
-
-  // A drive letter selects that drive too.
-  EXPECT_EQ(dos_->ChangeDir("D:\\X"), kOk);
-  EXPECT_EQ(dos_->CurrentDrive(), 3);
-  EXPECT_EQ(CurrentDir(), "D:\\X");
-  EXPECT_EQ(CurrentDir(3), "C:\\PBOOK");
-  EXPECT_EQ(CurrentDir(4), "D:\\X");
-
-  // Failures change nothing.
-  for (const char* path : {"C:\\MISSING", "C:\\FILE.TXT", "Q:\\", "C:\\PB?OK", ""}) {
-    EXPECT_EQ(dos_->ChangeDir(path), kPathNotFound) << path;
-    EXPECT_EQ(dos_->CurrentDrive(), 3) << path;
-    EXPECT_EQ(CurrentDir(3), "C:\\PBOOK") << path;
-  }
-  EXPECT_EQ(dos_->ChangeDir("C:\\"), kOk);
-  EXPECT_EQ(CurrentDir(), "C:\\");
-  EXPECT_EQ(dos_->ChangeDir("D:"), kOk) << "a bare drive keeps its directory";
-  EXPECT_EQ(CurrentDir(), "D:\\X");
-}
-
-TEST_F(HostDosTest, SelectDriveAndCurrentDirRefuseUnmountedLetters) {
-  EXPECT_EQ(dos_->SelectDrive(3), kOk);
-  EXPECT_EQ(dos_->CurrentDrive(), 3);
-  for (uint8_t drive : {uint8_t{0}, uint8_t{16}, uint8_t{25}, uint8_t{26}, uint8_t{200}}) {
-    EXPECT_EQ(dos_->SelectDrive(drive), kInvalidDrive) << int{drive};
-    EXPECT_EQ(dos_->CurrentDrive(), 3) << int{drive};
-  }
-  std::string path = "unchanged";
-  for (uint8_t drive : {uint8_t{1}, uint8_t{26}, uint8_t{27}}) {
-    EXPECT_EQ(dos_->CurrentDir(drive, path), kInvalidDrive) << int{drive};
-  }
-  EXPECT_EQ(path, "unchanged");
-}
-
-TEST_F(HostDosTest, FreeBytesOfDrives) {
-  EXPECT_GT(dos_->FreeBytes(0), 0);
-  EXPECT_GT(dos_->FreeBytes(3), 0);
-  EXPECT_LE(dos_->FreeBytes(3), 2147483647);
-  for (uint8_t drive : {uint8_t{1}, uint8_t{26}, uint8_t{27}, uint8_t{255}}) {
-    EXPECT_EQ(dos_->FreeBytes(drive), -1) << int{drive};
-  }
-}
-
-TEST_F(HostDosTest, TodayIsTheHostsLocalDate) {
-  const time_t now = time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const DosDate today = dos_->Today();
-  if (today.day != local.tm_mday) GTEST_SKIP() << "midnight passed";
-  EXPECT_EQ(today.year, local.tm_year + 1900);
-  EXPECT_EQ(today.month, local.tm_mon + 1);
-  EXPECT_EQ(today.dayOfWeek, local.tm_wday);
-}
 
 TEST(HostDosStartTest, StartsWhereTheHostWorkingDirectoryIs) {
   TempDir outer;

@@ -20,6 +20,11 @@ TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
       {ENOENT, HostOp::Create, kPathNotFound},
       {ENOTDIR, HostOp::Open, kPathNotFound},
       {ENAMETOOLONG, HostOp::Create, kPathNotFound},
+      // Links that lead out of the drive or round in a loop.
+      {EXDEV, HostOp::Open, kAccessDenied},
+      {EXDEV, HostOp::Rename, kAccessDenied},
+      {ELOOP, HostOp::Create, kAccessDenied},
+      {ELOOP, HostOp::ChangeDir, kAccessDenied},
       {EMFILE, HostOp::Open, kTooManyOpenFiles},
       {ENFILE, HostOp::Create, kTooManyOpenFiles},
       {EACCES, HostOp::Open, kAccessDenied},

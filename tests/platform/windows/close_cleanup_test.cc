@@ -8,19 +8,19 @@
 #include <string>
 
 #include "platform/windows/windows_dos.h"
-#include "windows_fixtures.h"
+#include "test_helpers.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using windows_testing::TempFolder;
-using windows_testing::WriteFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 // The handler is called here as Windows calls it when the console window
 // closes; the event itself cannot be made without ending the test.
 TEST(CloseCleanup, TheMarkedFileGoesWhenTheProgramIsEnded) {
-  TempFolder folder;
+  TempDir folder;
   WriteFile(folder / L"part.tmp", "p");
   WriteFile(folder / L"older.tmp", "o");
   WriteFile(folder / L"kept.txt", "k");
@@ -39,7 +39,7 @@ TEST(CloseCleanup, TheMarkedFileGoesWhenTheProgramIsEnded) {
 }
 
 TEST(CloseCleanup, WindowsDosMarksTheFileItsDosPathNames) {
-  TempFolder c;
+  TempDir c;
   WriteFile(c / L"pbook/zov.$$$", "partial");
   WriteFile(c / L"pbook/zov.exe", "old");
   DriveMap map;

@@ -7,17 +7,17 @@
 
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_drive_map.h"
-#include "windows_fixtures.h"
+#include "test_helpers.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using windows_testing::TempFolder;
+using testing_support::TempDir;
 
 // Windows folders come to the check in UTF-8, names beyond ASCII included.
 TEST(StartUpCheckOnWindows, FoldersWithNamesBeyondAsciiAreFound) {
-  TempFolder root;
+  TempDir root;
   fs::create_directories(root / L"caf\u00e9/pbook");
   fs::create_directories(root / L"\u0436");
   const std::string cafe = WideToUtf8((root / L"caf\u00e9").wstring());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/windows/wide_text.h"
-#include "windows_fixtures.h"
+#include "test_helpers.h"
 
 namespace dos {
 namespace {
@@ -106,7 +106,7 @@ TEST(WindowsDriveMapTest, SettingsAreReadAsUnicode) {
 }
 
 TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
-  windows_testing::TempFolder folder;
+  testing_support::TempDir folder;
   fs::create_directories(folder / L"c");
   fs::create_directories(folder / L"cd rom");
   fs::create_directories(folder / L"caf\u00e9");
@@ -114,7 +114,7 @@ TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
   const std::string cafe = WideToUtf8((folder / L"caf\u00e9").wstring());
   const std::string cd = WideToUtf8((folder / L"cd rom").wstring());
   const fs::path config = folder / L"dosbox.conf";
-  windows_testing::WriteFile(config, "[autoexec]\r\nmount c " + c + "\r\nmount d \"" + cd +
+  testing_support::WriteFile(config, "[autoexec]\r\nmount c " + c + "\r\nmount d \"" + cd +
                                          "\" -t cdrom\r\nmount e " + cafe + "\r\nc:\r\n");
   const std::string configPath = WideToUtf8(config.wstring());
   const Environment environment = {{"DOS_DRIVES_FROM", configPath}};

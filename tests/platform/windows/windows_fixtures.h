@@ -1,15 +1,13 @@
-// Fixtures of the Windows tests: temporary folders, files in them, and links
-// made as the host makes them.
+// Fixtures of the Windows tests: read-only files and links made as the host
+// makes them, and links removed again. Temporary folders and the files in them
+// are the shared ones of test_helpers.h.
 #pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,64 +16,7 @@
 namespace windows_testing {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 
-std::string WineHostPath(const fs::path& path);
-template <typename Done>
-bool RunOnWineHost(const std::wstring& program, const std::vector<std::string>& arguments,
-                   Done done);
-bool NameExists(const fs::path& path);
-
-// A fresh folder under Windows' temporary folder, removed with everything in
-// it (read-only files included) when the object goes.
-class TempFolder {
- public:
-  TempFolder() {
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    const fs::path base(std::wstring(temp, length));
-    for (unsigned attempt = 0;; ++attempt) {
-      path_ = base / (L"dovrin-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                      std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt));
-      if (CreateDirectoryW(path_.c_str(), nullptr)) break;
-      if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) std::abort();
-    }
-  }
-  ~TempFolder() {
-    // Under Wine a host link looks like what it leads to, and removing it
-    // would empty that; the host's rm takes links as links.
-    const std::string hostPath = WineHostPath(path_);
-    if (!hostPath.empty() &&
-        RunOnWineHost(L"/bin/rm", {"-rf", hostPath}, [&] { return !NameExists(path_); })) {
-      return;
-    }
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(path_, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-      SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(path_, error);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::wstring& name) const { return path_ / name; }
-  // The folder as the drive map takes it: UTF-8.
-  std::string Utf8() const { return dos::WideToUtf8(path_.wstring()); }
-
- private:
-  fs::path path_;
-};
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 inline void MakeReadOnly(const fs::path& path) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
@@ -141,6 +82,17 @@ inline bool MakeLink(const fs::path& link, const fs::path& target, bool folder) 
   const std::string hostLink = WineHostPath(link), hostTarget = WineHostPath(target);
   if (hostLink.empty() || hostTarget.empty()) return false;
   return RunOnWineHost(L"/bin/ln", {"-s", hostTarget, hostLink}, [&] { return NameExists(link); });
+}
+
+// Removes a folder that holds links made by MakeLink, before its TempDir goes:
+// under Wine a host link looks like what it leads to, and removing it through
+// Windows would empty that; the host's rm takes links as links. Elsewhere the
+// TempDir removes the folder itself.
+inline void RemoveWithHostLinks(const fs::path& folder) {
+  const std::string hostPath = WineHostPath(folder);
+  if (!hostPath.empty()) {
+    RunOnWineHost(L"/bin/rm", {"-rf", hostPath}, [&] { return !NameExists(folder); });
+  }
 }
 
 }  // namespace windows_testing

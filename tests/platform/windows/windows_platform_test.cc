@@ -12,13 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "windows_fixtures.h"
+#include "platform/windows/wide_text.h"
+#include "test_helpers.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using windows_testing::TempFolder;
+using testing_support::TempDir;
 
 // Runs in folder as the working directory, and goes back after.
 class InFolder {
@@ -45,8 +46,8 @@ std::string FirstBytes(dos::Dos& dos, const std::string& dosPath) {
 }
 
 TEST(WindowsPlatform, AHostFileIsDriveCOfItsFolder) {
-  TempFolder folder;
-  windows_testing::WriteFile(folder / L"site" / L"zov.exe", "settings");
+  TempDir folder;
+  testing_support::WriteFile(folder / L"site" / L"zov.exe", "settings");
   InFolder in(folder.path());
   const std::string cases[] = {
       (folder.path() / "site" / "zov.exe").string(),
@@ -70,7 +71,7 @@ TEST(WindowsPlatform, AHostFileIsDriveCOfItsFolder) {
 }
 
 TEST(WindowsPlatform, TheWorkingDirectoryIsAHostPath) {
-  TempFolder folder;
+  TempDir folder;
   InFolder in(folder.path());
   const std::string cwd = HostWorkingDirectory();
   ASSERT_FALSE(cwd.empty());

@@ -42,7 +42,7 @@ constexpr Placement kPlacements[] = {
 
 struct Setup {
   testing_support::TempDrives drives;
-  std::unique_ptr<dos::HostDos> dos;
+  std::unique_ptr<platform::posix::HostDos> dos;
   common::SettingsBlock block;
 };
 Setup* setup = nullptr;

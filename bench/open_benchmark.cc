@@ -27,7 +27,7 @@ struct Setup {
     dos = drives.MakeDos();
   }
   testing_support::TempDrives drives;
-  std::unique_ptr<dos::HostDos> dos;
+  std::unique_ptr<platform::posix::HostDos> dos;
   std::string hostPath;
 };
 
@@ -36,7 +36,7 @@ Setup& TheSetup() {
   return setup;
 }
 
-void OpenAndClose(benchmark::State& state, dos::LinkConfinement how) {
+void OpenAndClose(benchmark::State& state, platform::posix::LinkConfinement how) {
   Setup& setup = TheSetup();
   setup.dos->SetLinkConfinement(how);
   for (auto _ : state) {
@@ -50,10 +50,10 @@ void OpenAndClose(benchmark::State& state, dos::LinkConfinement how) {
 }
 
 void BM_DosOpenKernel(benchmark::State& state) {
-  OpenAndClose(state, dos::LinkConfinement::Kernel);
+  OpenAndClose(state, platform::posix::LinkConfinement::Kernel);
 }
 void BM_DosOpenWalk(benchmark::State& state) {
-  OpenAndClose(state, dos::LinkConfinement::Walk);
+  OpenAndClose(state, platform::posix::LinkConfinement::Walk);
 }
 // The DOS names matched to host names alone, which every call does first.
 void BM_DosResolveOnly(benchmark::State& state) {

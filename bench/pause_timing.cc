@@ -69,7 +69,7 @@ struct EffectRun {
 
 int main() {
   constexpr int kRuns = 5, kStepMs = 10, kPauseMs = 3000;
-  screen::TerminalConsole terminal;
+  platform::posix::TerminalConsole terminal;
   std::string error;
   if (!terminal.Start(error)) {
     std::fprintf(stderr, "pause_timing: %s\n", error.c_str());

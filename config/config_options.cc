@@ -160,7 +160,7 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
   return request;
 }
 
-int Carry(const Request& request, platform::ProgramHost& host) {
+int Carry(const Request& request, screen::ProgramHost& host) {
   std::ostream& err = host.Err();
   const std::string shownName = request.file.value_or(std::string(kDefaultFile));
   std::unique_ptr<dos::Dos> fileDos;
@@ -215,7 +215,7 @@ int Carry(const Request& request, platform::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
-                                    platform::ProgramHost& host) {
+                                    screen::ProgramHost& host) {
   if (args.empty() || (args[0] != "--show" && args[0] != "--set")) return std::nullopt;
   const auto request = ParseRequest(args, host.Err());
   if (!request) return 2;

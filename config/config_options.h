@@ -34,6 +34,6 @@ namespace config {
 
 // nullopt when args begin with neither --show nor --set.
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
-                                    platform::ProgramHost& host);
+                                    screen::ProgramHost& host);
 
 }  // namespace config

@@ -7,6 +7,6 @@
 
 namespace config {
 
-platform::ProgramInfo ConfigProgramInfo();
+screen::ProgramInfo ConfigProgramInfo();
 
 }  // namespace config

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kProgram = "INSTALL.EXE: ";
 
-int Answer(const std::string& path, platform::ProgramHost& host) {
+int Answer(const std::string& path, screen::ProgramHost& host) {
   std::string text;
   if (!host.ReadHostFile(path, text)) {
     host.Err() << kProgram << path << ": cannot read it\n";
@@ -39,7 +39,7 @@ int Answer(const std::string& path, platform::ProgramHost& host) {
   return end.code;
 }
 
-int Record(const std::string& path, platform::ProgramHost& host) {
+int Record(const std::string& path, screen::ProgramHost& host) {
   RecordingAnswers recording(host, path);
   if (!recording.Save()) {
     host.Err() << kProgram << path << ": cannot write it\n";
@@ -58,7 +58,7 @@ int Record(const std::string& path, platform::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
-                                     platform::ProgramHost& host) {
+                                     screen::ProgramHost& host) {
   if (args.empty() || (args[0] != "--answers" && args[0] != "--record")) return std::nullopt;
   if (args.size() != 2) {
     host.Err() << kProgram << "usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";

@@ -24,6 +24,6 @@ namespace install {
 
 // nullopt when args begin with neither option.
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
-                                     platform::ProgramHost& host);
+                                     screen::ProgramHost& host);
 
 }  // namespace install

@@ -7,6 +7,6 @@
 
 namespace install {
 
-platform::ProgramInfo InstallProgramInfo();
+screen::ProgramInfo InstallProgramInfo();
 
 }  // namespace install

@@ -15,7 +15,7 @@ std::string FirstWord(std::string_view line) {
 
 }  // namespace
 
-RecordingAnswers::RecordingAnswers(platform::ProgramHost& host, std::string path)
+RecordingAnswers::RecordingAnswers(screen::ProgramHost& host, std::string path)
     : host_(host), path_(std::move(path)) {}
 
 bool RecordingAnswers::Save() {

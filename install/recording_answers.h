@@ -18,7 +18,7 @@ namespace install {
 class RecordingAnswers : public KeyboardAnswers {
  public:
   // path is a file of the host, written through host.
-  RecordingAnswers(platform::ProgramHost& host, std::string path);
+  RecordingAnswers(screen::ProgramHost& host, std::string path);
 
   // Writes the answers so far; false when the file cannot be written.
   bool Save();
@@ -31,7 +31,7 @@ class RecordingAnswers : public KeyboardAnswers {
   std::string IrqLine(Installer& in) override;
 
  private:
-  platform::ProgramHost& host_;
+  screen::ProgramHost& host_;
   std::string path_;
   AnswerFile answers_;
   bool saved_ = true;

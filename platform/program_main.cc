@@ -16,7 +16,7 @@ namespace {
 
 // The exit code of an end after text for stdout: 0 when all of it reached its
 // place, else 1 with the reason on stderr (a full disk, a closed pipe).
-int FinishOutput(const ProgramInfo& info) {
+int FinishOutput(const screen::ProgramInfo& info) {
   std::cout.flush();
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
   const int error = errno;
@@ -25,7 +25,8 @@ int FinishOutput(const ProgramInfo& info) {
   return 1;
 }
 
-int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRoutine& routine) {
+int RunProgramOnTerminal(const screen::ProgramInfo& info, dos::Dos& dos,
+                         const screen::ProgramRoutine& routine) {
   std::string error;
   std::unique_ptr<screen::Console> console = StartHostConsole(error);
   if (!console) {
@@ -61,9 +62,9 @@ std::string StartUpProblem(const dos::DriveMap& drives) {
   return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory());
 }
 
-class Host : public ProgramHost {
+class Host : public screen::ProgramHost {
  public:
-  Host(const ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
+  Host(const screen::ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
       : info_(info), drives_(drives), dos_(dos) {}
 
   // Only options that use the drives need them free of mistakes.
@@ -75,21 +76,22 @@ class Host : public ProgramHost {
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
     return MakeHostFileDos(hostPath, dosPath);
   }
-  int RunOnTerminal(const ProgramRoutine& routine) override {
+  int RunOnTerminal(const screen::ProgramRoutine& routine) override {
     return RunProgramOnTerminal(info_, Drives(), routine);
   }
   std::ostream& Out() override { return std::cout; }
   std::ostream& Err() override { return std::cerr; }
 
  private:
-  const ProgramInfo& info_;
+  const screen::ProgramInfo& info_;
   const dos::DriveMap& drives_;
   dos::Dos& dos_;
 };
 
 }  // namespace
 
-int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
+int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
+                const screen::ProgramRoutine& routine) {
   const dos::DriveMap drives = HostDrives();
   const std::unique_ptr<dos::Dos> dos = MakeHostDos(drives);
   if (argc > 1 && info.options) {

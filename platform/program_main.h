@@ -12,6 +12,7 @@ namespace platform {
 // Runs the program's options, or else routine on the terminal, and returns the
 // process's exit code: the program's own, 2 for a bad argument, 1 when there is
 // no terminal to run on.
-int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine);
+int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
+                const screen::ProgramRoutine& routine);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform {
+namespace screen {
 
 bool ProgramHost::ReadHostFile(std::string_view hostPath, std::string& text) {
   std::ifstream in(std::string(hostPath), std::ios::binary);
@@ -21,4 +21,4 @@ bool ProgramHost::WriteHostFile(std::string_view hostPath, std::string_view text
   return static_cast<bool>(out);
 }
 
-}  // namespace platform
+}  // namespace screen

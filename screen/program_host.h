@@ -22,7 +22,7 @@
 #include "dos/program_end.h"
 #include "screen/screen.h"
 
-namespace platform {
+namespace screen {
 
 // A program's run on a screen and a Dos; it returns how the program ended.
 using ProgramRoutine = std::function<dos::ProgramEnd(screen::Screen&, dos::Dos&)>;
@@ -76,4 +76,4 @@ struct ProgramInfo {
   OptionsRoutine options = nullptr;  // the program's own options, if any
 };
 
-}  // namespace platform
+}  // namespace screen

@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 #ifdef _WIN32
-using NativeDos = dos::WindowsDos;
+using NativeDos = platform::windows::WindowsDos;
 #else
-using NativeDos = dos::HostDos;
+using NativeDos = platform::posix::HostDos;
 #endif
 
 // A host path as the drive map and the Dos take it: UTF-8 (on Windows the

@@ -17,7 +17,7 @@
 
 namespace testing_support {
 
-class TestHost : public platform::ProgramHost {
+class TestHost : public screen::ProgramHost {
  public:
   explicit TestHost(dos::Dos& drives) : drives_(drives) {}
 
@@ -32,13 +32,13 @@ class TestHost : public platform::ProgramHost {
 
   dos::Dos& Drives() override { return drives_; }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
-    std::unique_ptr<dos::Dos> host = dos::HostFileDos(hostPath, dosPath);
+    std::unique_ptr<dos::Dos> host = platform::posix::HostFileDos(hostPath, dosPath);
     if (!host || !hostFileFaults) return host;
     auto faulty = std::make_unique<OwningFaultyDos>(std::move(host));
     hostFileFaults(*faulty);
     return faulty;
   }
-  int RunOnTerminal(const platform::ProgramRoutine& routine) override {
+  int RunOnTerminal(const screen::ProgramRoutine& routine) override {
     ++terminalRuns;
     screen::Screen screen(console);
     try {

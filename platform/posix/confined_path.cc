@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace dos {
+namespace platform::posix {
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the host allows in one path
@@ -197,4 +197,4 @@ int FindBeneath(const std::string& root, const std::string& relative, bool follo
   return error;
 }
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace dos {
+namespace platform::posix {
 
 enum class LinkConfinement {
   Kernel,  // openat2 for the folders on the way, the walk where it refuses
@@ -42,4 +42,4 @@ class ConfinedEntry {
 int FindBeneath(const std::string& root, const std::string& relative, bool followLast,
                 LinkConfinement how, ConfinedEntry& entry);
 
-}  // namespace dos
+}  // namespace platform::posix

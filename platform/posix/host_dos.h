@@ -49,47 +49,49 @@
 #include "platform/posix/host_error.h"
 #include "platform/posix/read_ahead.h"
 
-namespace dos {
+namespace platform::posix {
 
-class HostDos : public Dos {
+class HostDos : public dos::Dos {
  public:
   // Starts on the mounted drive whose root contains hostCwd most closely, in
   // the directory that hostCwd is on it; Z: (or the first mounted drive) and its
   // root when none does. hostCwd defaults to the process's working directory.
-  explicit HostDos(DriveMap drives, std::string hostCwd = {});
+  explicit HostDos(dos::DriveMap drives, std::string hostCwd = {});
   ~HostDos() override;
 
-  ErrorCode Open(std::string_view path, Access access, Handle& handle) override;
-  ErrorCode Create(std::string_view path, Handle& handle) override;
-  ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
-  ErrorCode ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                     uint32_t& got) override;
-  ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override;
-  ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) override;
-  ErrorCode Commit(Handle handle) override;
-  ErrorCode Close(Handle handle) override;
-  ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
-  ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
-  ErrorCode Delete(std::string_view path) override;
-  ErrorCode Replace(std::string_view from, std::string_view to) override;
-  ErrorCode DeleteOnInterrupt(std::string_view path) override;
+  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
+  dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
+  dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
+                          uint32_t& got) override;
+  dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
+                       uint32_t& written) override;
+  dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
+                      int64_t& position) override;
+  dos::ErrorCode Commit(dos::Handle handle) override;
+  dos::ErrorCode Close(dos::Handle handle) override;
+  dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
+  dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
+  dos::ErrorCode Delete(std::string_view path) override;
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
-  bool IsFileAt(Handle handle, std::string_view path) override;
-  ErrorCode GetExecutable(Handle handle, bool& executable) override;
-  ErrorCode SetExecutable(Handle handle, bool executable) override;
+  bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
+  dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
   uint8_t CurrentDrive() override;
-  ErrorCode SelectDrive(uint8_t drive) override;
-  ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
-  ErrorCode ChangeDir(std::string_view path) override;
-  ErrorCode MakeDir(std::string_view path) override;
+  dos::ErrorCode SelectDrive(uint8_t drive) override;
+  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
+  dos::ErrorCode ChangeDir(std::string_view path) override;
+  dos::ErrorCode MakeDir(std::string_view path) override;
   int32_t FreeBytes(uint8_t drive) override;
 
-  DosDate Today() override;
+  dos::DosDate Today() override;
 
   // The host path that a DOS path names (for tests and diagnostics), or the
   // DOS error code that refuses it.
-  ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }
@@ -122,22 +124,23 @@ class HostDos : public Dos {
   };
 
   // op names the call, for the code of a folder that cannot be listed.
-  ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
+  dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that
   // leads out or round in a loop gives kAccessDenied.
-  ErrorCode Confine(const Resolved& resolved, bool followLast, HostOp op, ConfinedEntry& entry);
-  Handle Adopt(int descriptor);
+  dos::ErrorCode Confine(const Resolved& resolved, bool followLast, dos::HostOp op,
+                         ConfinedEntry& entry);
+  dos::Handle Adopt(int descriptor);
   // Drops what any handle of written's host file holds read ahead.
   void ForgetReadAheadOf(const OpenFile& written);
   bool OnReadOnlyDrive(const Resolved& resolved) const {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
   }
-  OpenFile* Find(Handle handle);
+  OpenFile* Find(dos::Handle handle);
 
-  DriveMap drives_;
+  dos::DriveMap drives_;
   LinkConfinement confinement_ = LinkConfinement::Kernel;
-  CurrentDirs current_{25};           // Z: until the start finds better
-  std::map<Handle, OpenFile> files_;  // DOS handle -> host descriptor
+  dos::CurrentDirs current_{25};           // Z: until the start finds better
+  std::map<dos::Handle, OpenFile> files_;  // DOS handle -> host descriptor
 };
 
-}  // namespace dos
+}  // namespace platform::posix

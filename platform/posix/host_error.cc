@@ -3,7 +3,22 @@
 #include <cerrno>
 #include <optional>
 
-namespace dos {
+namespace platform::posix {
+
+using dos::ErrorCode;
+using dos::HostOp;
+using dos::kAccessDenied;
+using dos::kDriveNotReady;
+using dos::kFileNotFound;
+using dos::kGeneralFailure;
+using dos::kInvalidFunction;
+using dos::kInvalidHandle;
+using dos::kOk;
+using dos::kPathNotFound;
+using dos::kShortWrite;
+using dos::kTooManyOpenFiles;
+using dos::kWriteProtected;
+
 namespace {
 
 struct Mapping {
@@ -74,4 +89,4 @@ ErrorCode HostErrorToDos(int hostErrno, HostOp op) {
   return kGeneralFailure;
 }
 
-}  // namespace dos
+}  // namespace platform::posix

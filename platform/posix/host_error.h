@@ -4,11 +4,11 @@
 #include "dos/dos_error.h"
 #include "dos/host_op.h"
 
-namespace dos {
+namespace platform::posix {
 
 // The DOS code for errno after a failed host call of op. A full disk during a
 // write gives kOk: DOS then reports the bytes it stored and no error. An errno
 // the table does not know is a critical error, kGeneralFailure.
-ErrorCode HostErrorToDos(int hostErrno, HostOp op);
+dos::ErrorCode HostErrorToDos(int hostErrno, dos::HostOp op);
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -5,7 +5,10 @@
 
 #include "dos/code_page_437.h"
 
-namespace dos {
+namespace platform::posix {
+
+using dos::DriveMap;
+using dos::Utf8ToCp437;
 
 std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dosPath) {
   namespace fs = std::filesystem;
@@ -24,4 +27,4 @@ std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dos
   return std::make_unique<HostDos>(map, path.parent_path().string());
 }
 
-}  // namespace dos
+}  // namespace platform::posix

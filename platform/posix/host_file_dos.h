@@ -9,10 +9,10 @@
 
 #include "platform/posix/host_dos.h"
 
-namespace dos {
+namespace platform::posix {
 
 // hostPath relative to the working directory; null when it names no file in
 // a folder (an empty path, one ending in "/"). The file need not exist.
 std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dosPath);
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-namespace dos {
+namespace platform::posix {
 namespace {
 
 char gMarked[PATH_MAX + 1];  // a null-terminated host path, or empty
@@ -36,4 +36,4 @@ void RemoveMarkedFile() {
   }
 }
 
-}  // namespace dos
+}  // namespace platform::posix

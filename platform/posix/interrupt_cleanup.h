@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace dos {
+namespace platform::posix {
 
 // Marks hostPath for removal, replacing an earlier mark; an empty path clears it.
 void MarkForRemovalOnSignal(const std::string& hostPath);
@@ -14,4 +14,4 @@ void MarkForRemovalOnSignal(const std::string& hostPath);
 // fatal signals.
 void RemoveMarkedFile();
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -7,7 +7,14 @@
 
 #include "dos/code_page_437.h"
 
-namespace screen {
+namespace platform::posix {
+
+using screen::kBackspace;
+using screen::kEnter;
+using screen::kEsc;
+using screen::KeyPress;
+namespace scan = screen::scan;
+
 namespace {
 
 constexpr char kEscChar = '\x1B';
@@ -368,4 +375,4 @@ void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   held_.erase(0, used);
 }
 
-}  // namespace screen
+}  // namespace platform::posix

@@ -23,11 +23,11 @@
 
 #include "screen/key_press.h"
 
-namespace screen {
+namespace platform::posix {
 
 struct DecodedKey {
-  std::optional<KeyPress> key;  // none for a sequence that is dropped
-  size_t consumed = 0;          // bytes used from the front of the input
+  std::optional<screen::KeyPress> key;  // none for a sequence that is dropped
+  size_t consumed = 0;                  // bytes used from the front of the input
   // The consumed bytes end inside a long sequence that is being dropped: the
   // bytes after them continue it.
   bool dropping = false;
@@ -46,20 +46,20 @@ DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequ
 class KeyDecoder {
  public:
   // Adds the bytes of one read and appends the keys they complete.
-  void Add(std::string_view bytes, std::vector<KeyPress>& keys);
+  void Add(std::string_view bytes, std::vector<screen::KeyPress>& keys);
   // No more bytes came in time: decodes what is held as it stands, and a
   // sequence being dropped ends.
-  void Flush(std::vector<KeyPress>& keys);
+  void Flush(std::vector<screen::KeyPress>& keys);
   // The bytes held for a key still incomplete.
   const std::string& Held() const { return held_; }
   // Whether anything waits for more bytes or for Flush.
   bool Pending() const { return !held_.empty() || dropping_; }
 
  private:
-  void Decode(bool endOfInput, std::vector<KeyPress>& keys);
+  void Decode(bool endOfInput, std::vector<screen::KeyPress>& keys);
 
   std::string held_;
   bool dropping_ = false;
 };
 
-}  // namespace screen
+}  // namespace platform::posix

@@ -8,7 +8,12 @@
 
 #include "dos/utf8_path.h"
 
-namespace dos {
+namespace platform::posix {
+
+using dos::DriveMap;
+using dos::PathFromUtf8;
+using dos::Utf8FromPath;
+
 namespace {
 
 // $XDG_DATA_HOME when it is an absolute path (the XDG rule), else ~/.local/share.
@@ -40,4 +45,4 @@ DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv) {
   return map;
 }
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -8,9 +8,9 @@
 
 #include "dos/drive_map.h"
 
-namespace dos {
+namespace platform::posix {
 
 // getenv reads the settings (by default the process's environment).
-DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv = nullptr);
+dos::DriveMap PosixDriveMap(const dos::DriveMap::GetEnv& getenv = nullptr);
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -22,7 +22,7 @@ const std::string_view kHostDriveHelp =
     "  example DOS_DRIVE_C=$HOME/dos/c; empty: no such drive).\n";
 
 dos::DriveMap HostDrives() {
-  return dos::PosixDriveMap();
+  return platform::posix::PosixDriveMap();
 }
 
 std::string HostWorkingDirectory() {
@@ -35,15 +35,15 @@ std::string HostWorkingDirectory() {
 }
 
 std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives) {
-  return std::make_unique<dos::HostDos>(drives);
+  return std::make_unique<platform::posix::HostDos>(drives);
 }
 
 std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath) {
-  return dos::HostFileDos(hostPath, dosPath);
+  return platform::posix::HostFileDos(hostPath, dosPath);
 }
 
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
-  auto console = std::make_unique<screen::TerminalConsole>();
+  auto console = std::make_unique<platform::posix::TerminalConsole>();
   if (!console->Start(error)) return nullptr;
   return console;
 }

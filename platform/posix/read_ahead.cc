@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <new>
 
-namespace dos {
+namespace platform::posix {
 
 int ReadFully(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got) {
   auto* bytes = static_cast<uint8_t*>(buffer);
@@ -126,4 +126,4 @@ int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,
   return 0;
 }
 
-}  // namespace dos
+}  // namespace platform::posix

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace dos {
+namespace platform::posix {
 
 class ReadAhead {
  public:
@@ -50,4 +50,4 @@ class ReadAhead {
 // falls short only at the end of the file. 0 or the errno.
 int ReadFully(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
 
-}  // namespace dos
+}  // namespace platform::posix

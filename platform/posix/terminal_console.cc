@@ -35,7 +35,18 @@
 #include <curses.h>
 #undef screen
 
-namespace screen {
+namespace platform::posix {
+
+using screen::Cell;
+using screen::CursorShape;
+using screen::CursorState;
+using screen::FrameState;
+using screen::KeyPress;
+using screen::KeyQueue;
+using screen::NoticeLine;
+using screen::ScreenCols;
+using screen::VideoMemory;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -562,4 +573,4 @@ bool TerminalConsole::Monochrome() const {
   return impl_->colors.mode == ColorMode::Mono;
 }
 
-}  // namespace screen
+}  // namespace platform::posix

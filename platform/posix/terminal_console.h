@@ -12,9 +12,9 @@
 
 #include "screen/console.h"
 
-namespace screen {
+namespace platform::posix {
 
-class TerminalConsole : public Console {
+class TerminalConsole : public screen::Console {
  public:
   TerminalConsole();
   ~TerminalConsole() override;
@@ -27,9 +27,10 @@ class TerminalConsole : public Console {
   // (where the shell's lines are); safe to call more than once.
   void Stop();
 
-  void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
+  void Present(const screen::VideoMemory& video, const screen::CursorState& cursor,
+               bool blink) override;
   bool KeyAvailable() override;
-  KeyPress ReadKey() override;
+  screen::KeyPress ReadKey() override;
   void WaitForKey() override;
   void FlushKeys() override;
   void Pause(int ms) override;
@@ -44,4 +45,4 @@ class TerminalConsole : public Console {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace screen
+}  // namespace platform::posix

@@ -10,7 +10,7 @@
 
 #include "platform/posix/interrupt_cleanup.h"
 
-namespace screen {
+namespace platform::posix {
 namespace {
 
 // All the handlers touch.
@@ -45,7 +45,7 @@ void OnWakeSignal(int sig) {
 // signal do what it would have done without us.
 void OnFatalSignal(int sig) {
   // A copy under way leaves no temporary file behind.
-  dos::RemoveMarkedFile();
+  platform::posix::RemoveMarkedFile();
   if (gTtyFd >= 0) {
     (void)!write(gTtyFd, gRestore, gRestoreLength);
     tcsetattr(gTtyFd, TCSANOW, &gShellModes);
@@ -148,4 +148,4 @@ void TerminalSignals::Close() {
   gContinued = 0;
 }
 
-}  // namespace screen
+}  // namespace platform::posix

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace screen {
+namespace platform::posix {
 
 class TerminalSignals {
  public:
@@ -62,4 +62,4 @@ class TerminalSignals {
   bool installed_ = false;
 };
 
-}  // namespace screen
+}  // namespace platform::posix

@@ -11,7 +11,7 @@
 #include <term.h>
 #undef screen
 
-namespace screen {
+namespace platform::posix {
 namespace {
 
 // The family of a type: "xterm" of "xterm-color", "screen" of "screen.xterm".
@@ -65,4 +65,4 @@ TerminalType ChooseTerminalType(std::string_view term, const char* setting) {
   return {name, 0};
 }
 
-}  // namespace screen
+}  // namespace platform::posix

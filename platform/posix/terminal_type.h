@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace screen {
+namespace platform::posix {
 
 struct TerminalType {
   std::string name;   // the terminfo entry to start with
@@ -31,4 +31,4 @@ bool XtermLike(std::string_view term);
 // The colours the terminfo entry name reports; -1 when there is no such entry.
 int EntryColors(const std::string& name);
 
-}  // namespace screen
+}  // namespace platform::posix

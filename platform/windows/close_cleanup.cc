@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dos {
+namespace platform::windows {
 namespace {
 
 // Kept where the handler's thread can read it without allocating; the
@@ -44,4 +44,4 @@ BOOL WINAPI DeleteMarkedFileOnClose(DWORD) {
   return FALSE;
 }
 
-}  // namespace dos
+}  // namespace platform::windows

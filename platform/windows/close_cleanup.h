@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace dos {
+namespace platform::windows {
 
 // Installs the handler, once per process; later calls do nothing.
 void InstallCloseCleanup();
@@ -23,4 +23,4 @@ bool MarkForDeletionOnClose(const std::wstring& path);
 // end, follow.
 BOOL WINAPI DeleteMarkedFileOnClose(DWORD event);
 
-}  // namespace dos
+}  // namespace platform::windows

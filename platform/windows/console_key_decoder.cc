@@ -6,7 +6,11 @@
 
 #include "dos/code_page_437.h"
 
-namespace screen {
+namespace platform::windows {
+
+using screen::KeyPress;
+namespace scan = screen::scan;
+
 namespace {
 
 // A key without a character, with the PC scan codes it gives alone and with
@@ -150,4 +154,4 @@ void DecodeInputRecord(const INPUT_RECORD& record, std::vector<KeyPress>& keys) 
   for (int i = 0; i < repeats; ++i) keys.push_back(*key);
 }
 
-}  // namespace screen
+}  // namespace platform::windows

@@ -20,9 +20,9 @@
 
 #include "screen/key_press.h"
 
-namespace screen {
+namespace platform::windows {
 
 // Appends the keys of one input record (a held key repeats: wRepeatCount).
-void DecodeInputRecord(const INPUT_RECORD& record, std::vector<KeyPress>& keys);
+void DecodeInputRecord(const INPUT_RECORD& record, std::vector<screen::KeyPress>& keys);
 
-}  // namespace screen
+}  // namespace platform::windows

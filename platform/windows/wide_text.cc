@@ -4,7 +4,10 @@
 
 #include "dos/code_page_437.h"
 
-namespace dos {
+namespace platform::windows {
+
+using dos::Cp437ToUnicode;
+using dos::UnicodeToCp437;
 
 std::wstring Utf8ToWide(std::string_view text) {
   if (text.empty()) return {};
@@ -40,4 +43,4 @@ std::string WideToCp437(std::wstring_view text) {
   return narrow;
 }
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace platform::windows {
 
 // Invalid input becomes U+FFFD in UTF-16 and EF BF BD in UTF-8.
 std::wstring Utf8ToWide(std::string_view text);
@@ -16,4 +16,4 @@ std::string WideToUtf8(std::wstring_view text);
 std::wstring Cp437ToWide(std::string_view text);
 std::string WideToCp437(std::wstring_view text);
 
-}  // namespace dos
+}  // namespace platform::windows

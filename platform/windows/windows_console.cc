@@ -15,7 +15,19 @@
 #include "screen/frame_state.h"
 #include "screen/key_queue.h"
 
-namespace screen {
+namespace platform::windows {
+
+using screen::Cell;
+using screen::CursorShape;
+using screen::CursorState;
+using screen::FrameState;
+using screen::KeyPress;
+using screen::KeyQueue;
+using screen::NoticeLine;
+using screen::ScreenCols;
+using screen::ScreenRows;
+using screen::VideoMemory;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -398,4 +410,4 @@ bool WindowsConsole::Monochrome() const {
   return false;
 }
 
-}  // namespace screen
+}  // namespace platform::windows

@@ -15,9 +15,9 @@
 
 #include "screen/console.h"
 
-namespace screen {
+namespace platform::windows {
 
-class WindowsConsole : public Console {
+class WindowsConsole : public screen::Console {
  public:
   WindowsConsole();
   ~WindowsConsole() override;
@@ -29,9 +29,10 @@ class WindowsConsole : public Console {
   // Gives the console back; safe to call more than once.
   void Stop();
 
-  void Present(const VideoMemory& video, const CursorState& cursor, bool blink) override;
+  void Present(const screen::VideoMemory& video, const screen::CursorState& cursor,
+               bool blink) override;
   bool KeyAvailable() override;
-  KeyPress ReadKey() override;
+  screen::KeyPress ReadKey() override;
   void WaitForKey() override;
   void FlushKeys() override;
   void Pause(int ms) override;
@@ -45,4 +46,4 @@ class WindowsConsole : public Console {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace screen
+}  // namespace platform::windows

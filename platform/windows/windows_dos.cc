@@ -9,7 +9,30 @@
 #include "platform/windows/close_cleanup.h"
 #include "platform/windows/wide_text.h"
 
-namespace dos {
+namespace platform::windows {
+
+using dos::Access;
+using dos::ClampedDateTime;
+using dos::CurrentDirs;
+using dos::DosDate;
+using dos::DosDateTime;
+using dos::DosPath;
+using dos::DriveMap;
+using dos::ErrorCode;
+using dos::Handle;
+using dos::HostOp;
+using dos::kAccessDenied;
+using dos::kFileNotFound;
+using dos::kInvalidDrive;
+using dos::kInvalidFunction;
+using dos::kInvalidHandle;
+using dos::kOk;
+using dos::kPathNotFound;
+using dos::PackStamp;
+using dos::ParseDosPath;
+using dos::SeekFrom;
+using dos::UnpackStamp;
+
 namespace {
 
 constexpr Handle kFirstHandle = 5;  // 0..4 are DOS's standard devices
@@ -606,4 +629,4 @@ DosDate WindowsDos::Today() {
   return date;
 }
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -61,51 +61,53 @@
 #include "dos/drive_map.h"
 #include "platform/windows/windows_error.h"
 
-namespace dos {
+namespace platform::windows {
 
-class WindowsDos : public Dos {
+class WindowsDos : public dos::Dos {
  public:
   // Starts on the mounted drive whose folder holds hostCwd most closely, in the
   // directory that hostCwd is on it; C: (or the first mounted drive) and its
   // root when none does. hostCwd is a Windows path in UTF-8 and defaults to the
   // process's current directory. Drive folders are full Windows paths in UTF-8.
-  explicit WindowsDos(DriveMap drives, std::string hostCwd = {});
+  explicit WindowsDos(dos::DriveMap drives, std::string hostCwd = {});
   ~WindowsDos() override;
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
 
-  ErrorCode Open(std::string_view path, Access access, Handle& handle) override;
-  ErrorCode Create(std::string_view path, Handle& handle) override;
-  ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
-  ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override;
-  ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) override;
-  ErrorCode Commit(Handle handle) override;
-  ErrorCode Close(Handle handle) override;
-  ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
-  ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
-  ErrorCode Delete(std::string_view path) override;
+  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
+  dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
+  dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
+                       uint32_t& written) override;
+  dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
+                      int64_t& position) override;
+  dos::ErrorCode Commit(dos::Handle handle) override;
+  dos::ErrorCode Close(dos::Handle handle) override;
+  dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
+  dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
+  dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
   // Whether the open file is still the file that path names now (the same
   // volume and file index), however path reaches it; false when path names no
   // file or handle is not open.
-  bool IsFileAt(Handle handle, std::string_view path) override;
-  ErrorCode Replace(std::string_view from, std::string_view to) override;
-  ErrorCode DeleteOnInterrupt(std::string_view path) override;
-  ErrorCode GetExecutable(Handle handle, bool& executable) override;
-  ErrorCode SetExecutable(Handle handle, bool executable) override;
+  bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
+  dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
+  dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
   uint8_t CurrentDrive() override;
-  ErrorCode SelectDrive(uint8_t drive) override;
-  ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
-  ErrorCode ChangeDir(std::string_view path) override;
-  ErrorCode MakeDir(std::string_view path) override;
+  dos::ErrorCode SelectDrive(uint8_t drive) override;
+  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
+  dos::ErrorCode ChangeDir(std::string_view path) override;
+  dos::ErrorCode MakeDir(std::string_view path) override;
   int32_t FreeBytes(uint8_t drive) override;
 
-  DosDate Today() override;
+  dos::DosDate Today() override;
 
   // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, for
   // tests and diagnostics, or the DOS error code that refuses it.
-  ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
 
  private:
   // A drive's folder: the path the names are put after, and where it really
@@ -141,19 +143,19 @@ class WindowsDos : public Dos {
 
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
-  ErrorCode Resolve(std::string_view dosPath, HostOp op, Resolved& resolved);
+  dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // nullopt when the path names no file or it cannot be asked.
   std::optional<FileId> IdOf(std::string_view dosPath);
   std::optional<FileId> IdOf(void* windowsHandle);
-  Handle Adopt(void* windowsHandle, bool writable);
+  dos::Handle Adopt(void* windowsHandle, bool writable);
   bool OnReadOnlyDrive(const Resolved& resolved) const {
     return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
   }
-  OpenFile* Find(Handle handle);
+  OpenFile* Find(dos::Handle handle);
 
-  DriveMap drives_;
-  CurrentDirs current_{2};            // C: until the start finds better
-  std::map<Handle, OpenFile> files_;  // DOS handle -> Windows handle
+  dos::DriveMap drives_;
+  dos::CurrentDirs current_{2};            // C: until the start finds better
+  std::map<dos::Handle, OpenFile> files_;  // DOS handle -> Windows handle
 };
 
-}  // namespace dos
+}  // namespace platform::windows

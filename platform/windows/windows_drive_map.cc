@@ -7,7 +7,10 @@
 
 #include "platform/windows/wide_text.h"
 
-namespace dos {
+namespace platform::windows {
+
+using dos::DriveMap;
+
 namespace {
 
 // A setting of the process's environment in UTF-8, whatever the ANSI code page.
@@ -59,4 +62,4 @@ DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives)
   return map;
 }
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -10,12 +10,12 @@
 
 #include "dos/drive_map.h"
 
-namespace dos {
+namespace platform::windows {
 
 // getenv reads the settings (UTF-8; by default the process's environment, read
 // as Unicode); logicalDrives has bit 0 for A: and so on (by default
 // GetLogicalDrives()).
-DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv = nullptr);
-DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives);
+dos::DriveMap WindowsDriveMap(const dos::DriveMap::GetEnv& getenv = nullptr);
+dos::DriveMap WindowsDriveMap(const dos::DriveMap::GetEnv& getenv, uint32_t logicalDrives);
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -4,7 +4,22 @@
 
 #include <optional>
 
-namespace dos {
+namespace platform::windows {
+
+using dos::ErrorCode;
+using dos::HostOp;
+using dos::kAccessDenied;
+using dos::kDriveNotReady;
+using dos::kFileNotFound;
+using dos::kGeneralFailure;
+using dos::kInvalidFunction;
+using dos::kInvalidHandle;
+using dos::kOk;
+using dos::kPathNotFound;
+using dos::kShortWrite;
+using dos::kTooManyOpenFiles;
+using dos::kWriteProtected;
+
 namespace {
 
 // A quota on the disk ran out; not every SDK's headers name it.
@@ -90,4 +105,4 @@ ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op) {
   return kGeneralFailure;
 }
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -7,12 +7,12 @@
 #include "dos/dos_error.h"
 #include "dos/host_op.h"
 
-namespace dos {
+namespace platform::windows {
 
 // The DOS code for a Windows error (GetLastError) after a failed call of op.
 // A full disk during a write gives kOk: DOS then reports the bytes it stored
 // and no error. An error the table does not know is a critical error,
 // kGeneralFailure.
-ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op);
+dos::ErrorCode WindowsErrorToDos(uint32_t windowsError, dos::HostOp op);
 
-}  // namespace dos
+}  // namespace platform::windows

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 std::string Utf8(const std::filesystem::path& path) {
-  return dos::WideToUtf8(path.wstring());
+  return platform::windows::WideToUtf8(path.wstring());
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ const std::string_view kHostDriveHelp =
     "  example DOS_DRIVE_C=D:\\dos\\c; empty: no such drive).\n";
 
 dos::DriveMap HostDrives() {
-  return dos::WindowsDriveMap();
+  return platform::windows::WindowsDriveMap();
 }
 
 std::string HostWorkingDirectory() {
@@ -39,14 +39,14 @@ std::string HostWorkingDirectory() {
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      return dos::WideToUtf8(path);
+      return platform::windows::WideToUtf8(path);
     }
     path.resize(length);
   }
 }
 
 std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives) {
-  return std::make_unique<dos::WindowsDos>(drives);
+  return std::make_unique<platform::windows::WindowsDos>(drives);
 }
 
 std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath) {
@@ -58,11 +58,11 @@ std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string
   dos::DriveMap map;
   map.Mount('C', Utf8(path.parent_path()));
   dosPath = "C:\\" + dos::Utf8ToCp437(Utf8(path.filename()));
-  return std::make_unique<dos::WindowsDos>(map, Utf8(path.parent_path()));
+  return std::make_unique<platform::windows::WindowsDos>(map, Utf8(path.parent_path()));
 }
 
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
-  auto console = std::make_unique<screen::WindowsConsole>();
+  auto console = std::make_unique<platform::windows::WindowsConsole>();
   if (!console->Start(error)) return nullptr;
   return console;
 }

@@ -74,7 +74,7 @@ class ExePatcherTest : public ::testing::Test {
   }
 
   TempDrives drives_;
-  std::unique_ptr<dos::HostDos> dos_ = drives_.MakeDos();
+  std::unique_ptr<platform::posix::HostDos> dos_ = drives_.MakeDos();
   SettingsBlock block_;  // the program's working copy, built-in defaults
 };
 

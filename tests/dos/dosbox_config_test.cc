@@ -19,6 +19,7 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::posix::PosixDriveMap;
 using testing_support::TempDir;
 
 // A home folder with the folders the fixture mounts.

@@ -13,6 +13,7 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::posix::PosixDriveMap;
 using testing_support::TempDir;
 
 TEST(StartUpProblemTest, NamesTheVariableOrFolderAndWhatToDo) {

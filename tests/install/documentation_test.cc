@@ -135,7 +135,7 @@ class ShowDocumentationTest : public ::testing::Test {
     installer.MessageWindow.Draw();
   }
   testing_support::TempDrives drives;
-  std::unique_ptr<dos::HostDos> dos = drives.MakeDos();
+  std::unique_ptr<platform::posix::HostDos> dos = drives.MakeDos();
   screen::HeadlessConsole console;
   screen::Screen screen{console};
   install::Installer installer{screen, *dos};

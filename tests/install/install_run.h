@@ -195,7 +195,7 @@ class InstallRun {
   dos::ProgramEnd end{-1, {}};
 
  private:
-  std::unique_ptr<dos::HostDos> host_;
+  std::unique_ptr<platform::posix::HostDos> host_;
   std::unique_ptr<testing_support::FaultyDos> faulty_;
 };
 

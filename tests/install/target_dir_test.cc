@@ -75,7 +75,7 @@ class IsDirectoryTest : public ::testing::Test {
   }
 
   TempDrives drives;
-  std::unique_ptr<dos::HostDos> dos;
+  std::unique_ptr<platform::posix::HostDos> dos;
 };
 
 TEST_F(IsDirectoryTest, AnswersAndLeavesEveryDriveAsItWas) {

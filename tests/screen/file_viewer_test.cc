@@ -77,7 +77,7 @@ class FileViewerTest : public ::testing::Test {
   }
 
   TempDrives drives;
-  std::unique_ptr<dos::HostDos> dos = drives.MakeDos();
+  std::unique_ptr<platform::posix::HostDos> dos = drives.MakeDos();
   HeadlessConsole console;
   Screen screen{console};
   ColorSet colors;

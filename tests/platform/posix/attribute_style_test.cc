@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace screen {
+namespace platform::posix {
 
 void PrintTo(const AttributeStyle& style, std::ostream* out) {
   *out << "{" << style.foreground << " on " << style.background << (style.bold ? ", bold" : "")
@@ -87,4 +87,4 @@ TEST(AttributeStyleTest, EachByteInEachColourMode) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::posix

@@ -5,7 +5,22 @@
 #include <cerrno>
 #include <cstring>
 
-namespace dos {
+namespace platform::posix {
+
+using dos::ErrorCode;
+using dos::HostOp;
+using dos::kAccessDenied;
+using dos::kDriveNotReady;
+using dos::kFileNotFound;
+using dos::kGeneralFailure;
+using dos::kInvalidFunction;
+using dos::kInvalidHandle;
+using dos::kOk;
+using dos::kPathNotFound;
+using dos::kShortWrite;
+using dos::kTooManyOpenFiles;
+using dos::kWriteProtected;
+
 namespace {
 
 TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
@@ -58,4 +73,4 @@ TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::posix

@@ -12,7 +12,15 @@
 
 #include "dos/code_page_437.h"
 
-namespace screen {
+namespace platform::posix {
+
+using screen::KeyPress;
+namespace scan = screen::scan;
+using screen::kBackspace;
+using screen::kCtrlR;
+using screen::kEnter;
+using screen::kEsc;
+using screen::kTab;
 
 // Readable failure output: "{ch 0, scan 0x48}".
 std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
@@ -330,4 +338,4 @@ TEST(KeyDecoderTest, RandomBytesCutAtRandomPointsGiveTheKeysOfOnePiece) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::posix

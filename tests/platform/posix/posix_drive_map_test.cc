@@ -9,7 +9,10 @@
 
 #include "test_helpers.h"
 
-namespace dos {
+namespace platform::posix {
+
+using dos::DriveMap;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +102,4 @@ TEST(PosixDriveMapTest, DefaultDriveCIsCreatedOnFirstUse) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::posix

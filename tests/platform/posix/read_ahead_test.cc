@@ -16,7 +16,14 @@
 #include "platform/posix/host_dos.h"
 #include "test_helpers.h"
 
-namespace dos {
+namespace platform::posix {
+
+using dos::Access;
+using dos::Handle;
+using dos::kInvalidFunction;
+using dos::kOk;
+using dos::SeekFrom;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,4 +237,4 @@ TEST_F(ReadAheadTest, WritingMovesThePointerAndSeeksFollowTheHostsRules) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::posix

@@ -102,7 +102,7 @@ int Run(Screen& s) {
 }  // namespace
 
 int main() {
-  screen::TerminalConsole console;
+  platform::posix::TerminalConsole console;
   std::string error;
   if (!console.Start(error)) {
     std::fprintf(stderr, "terminal_demo: %s\n", error.c_str());

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace screen {
+namespace platform::posix {
 namespace {
 
 TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
@@ -57,4 +57,4 @@ TEST(TerminalTypeTest, KnowsTheXtermKind) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::posix

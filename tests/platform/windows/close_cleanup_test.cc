@@ -10,7 +10,12 @@
 #include "platform/windows/windows_dos.h"
 #include "test_helpers.h"
 
-namespace dos {
+namespace platform::windows {
+
+using dos::DriveMap;
+using dos::kOk;
+using dos::kPathNotFound;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,4 +64,4 @@ TEST(CloseCleanup, WindowsDosMarksTheFileItsDosPathNames) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::windows

@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace screen {
+namespace platform::windows {
+
+using screen::KeyPress;
+namespace scan = screen::scan;
+using screen::kBackspace;
+using screen::kEnter;
+using screen::kEsc;
+using screen::kTab;
 
 std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
   char text[48];
@@ -235,4 +242,4 @@ TEST(ConsoleKeyDecoder, RecordsOtherThanKeysGiveNothing) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::windows

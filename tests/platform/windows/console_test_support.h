@@ -19,7 +19,9 @@ inline std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
              << (key.ctrlBreak ? ", Ctrl-Break}" : "}");
 }
 
-namespace console_test {
+}  // namespace screen
+
+namespace platform::windows::console_test {
 
 constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -90,5 +92,4 @@ inline std::wstring RowText(const ActiveBuffer& screen, int row, int col, int co
   return text;
 }
 
-}  // namespace console_test
-}  // namespace screen
+}  // namespace platform::windows::console_test

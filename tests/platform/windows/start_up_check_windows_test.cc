@@ -12,6 +12,9 @@
 namespace dos {
 namespace {
 
+using platform::windows::WideToUtf8;
+using platform::windows::WindowsDriveMap;
+
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 

@@ -18,7 +18,16 @@
 #include "console_test_support.h"
 #include "screen/video_memory.h"
 
-namespace screen {
+namespace platform::windows {
+
+using screen::Cell;
+using screen::CursorShape;
+using screen::CursorState;
+using screen::KeyPress;
+namespace scan = screen::scan;
+using screen::kEnter;
+using screen::VideoMemory;
+
 namespace {
 
 using namespace console_test;
@@ -156,4 +165,4 @@ TEST(WindowsConsole, StopPutsTheUsersScreenBufferBack) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::windows

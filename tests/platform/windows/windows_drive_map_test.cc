@@ -11,7 +11,10 @@
 #include "platform/windows/wide_text.h"
 #include "test_helpers.h"
 
-namespace dos {
+namespace platform::windows {
+
+using dos::DriveMap;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +131,4 @@ TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::windows

@@ -4,7 +4,22 @@
 
 #include <gtest/gtest.h>
 
-namespace dos {
+namespace platform::windows {
+
+using dos::ErrorCode;
+using dos::HostOp;
+using dos::kAccessDenied;
+using dos::kDriveNotReady;
+using dos::kFileNotFound;
+using dos::kGeneralFailure;
+using dos::kInvalidFunction;
+using dos::kInvalidHandle;
+using dos::kOk;
+using dos::kPathNotFound;
+using dos::kShortWrite;
+using dos::kTooManyOpenFiles;
+using dos::kWriteProtected;
+
 namespace {
 
 TEST(WindowsErrorTest, MapsWindowsErrorsOntoDosCodes) {
@@ -57,4 +72,4 @@ TEST(WindowsErrorTest, MapsWindowsErrorsOntoDosCodes) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform::windows

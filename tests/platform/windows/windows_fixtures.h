@@ -55,7 +55,7 @@ bool RunOnWineHost(const std::wstring& program, const std::vector<std::string>& 
                    Done done) {
   std::wstring command = program;
   for (const std::string& argument : arguments)
-    command += L" \"" + dos::Utf8ToWide(argument) + L"\"";
+    command += L" \"" + platform::windows::Utf8ToWide(argument) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;

@@ -75,7 +75,7 @@ TEST(WindowsPlatform, TheWorkingDirectoryIsAHostPath) {
   InFolder in(folder.path());
   const std::string cwd = HostWorkingDirectory();
   ASSERT_FALSE(cwd.empty());
-  EXPECT_TRUE(fs::equivalent(fs::path(dos::Utf8ToWide(cwd)), folder.path())) << cwd;
+  EXPECT_TRUE(fs::equivalent(fs::path(platform::windows::Utf8ToWide(cwd)), folder.path())) << cwd;
 }
 
 }  // namespace

@@ -12,7 +12,13 @@
 #include "platform/windows/windows_console.h"
 #include "screen/video_memory.h"
 
-namespace screen {
+namespace platform::windows {
+
+using screen::Cell;
+using screen::CursorState;
+using screen::KeyPress;
+using screen::VideoMemory;
+
 namespace {
 
 using namespace console_test;
@@ -44,4 +50,4 @@ TEST(WindowsSmallConsole, ShowsTheEnlargeNoticeAndTakesOnlyCtrlBreak) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform::windows

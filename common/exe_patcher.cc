@@ -21,6 +21,76 @@ int32_t FindInWindow(const uint8_t* bytes, size_t count, const uint8_t* id, size
   return -1;
 }
 
+uint16_t IoStatus(dos::ErrorCode error) {
+  return static_cast<uint16_t>(kIoErrorOffset + error);
+}
+
+// The window of one pass of the backward search: the bytes read in this pass
+// followed by the first `kept` bytes of the pass before it, the bytes that
+// follow them in the file, so that an identifier across the border of two
+// passes is found. The kept bytes wait at step bytes into the window, where no
+// read of a later pass reaches them.
+class PassWindow {
+ public:
+  PassWindow(dos::Dos& dos, dos::Handle file, uint8_t* window, int64_t step, const uint8_t* id,
+             uint16_t idLength)
+      : dos_(dos), file_(file), bytes_(window), step_(step), id_(id), idLength_(idLength) {}
+
+  // Reads count bytes at offset. They land at the window's start, or stay
+  // where the DOS layer holds them.
+  dos::ErrorCode Read(int64_t offset, uint32_t count) {
+    int64_t reached = 0;
+    dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
+    got_ = 0;
+    if (error == dos::kOk) error = dos_.ReadLent(file_, bytes_, count, read_, got_);
+    // In the window's own memory the kept bytes follow the read ones at once.
+    if (error == dos::kOk && read_ == bytes_ && got_ < step_)
+      std::memmove(bytes_ + got_, bytes_ + step_, kept_);
+    return error;
+  }
+
+  bool GotBytes() const { return got_ > 0; }
+
+  // The index in this pass of the identifier's first occurrence, or -1.
+  int32_t Find() {
+    if (read_ == bytes_) return FindInWindow(bytes_, got_ + kept_, id_, idLength_);
+    const int32_t inRead = FindInWindow(read_, got_, id_, idLength_);
+    if (inRead >= 0 || kept_ == 0) return inRead;
+    // A match that begins in the lent bytes and ends in the kept ones: their
+    // last bytes go just before the kept ones (the window's start is free).
+    const size_t tail = std::min<size_t>(got_, idLength_ - 1u);
+    std::memcpy(bytes_ + step_ - tail, read_ + got_ - tail, tail);
+    const int32_t across = FindInWindow(bytes_ + step_ - tail, tail + kept_, id_, idLength_);
+    return across < 0 ? -1 : static_cast<int32_t>(got_ - tail) + across;
+  }
+
+  // Keeps the first bytes of this pass to end the next one.
+  void KeepHead() {
+    const size_t head = std::min<size_t>(idLength_, got_ + kept_);
+    if (read_ == bytes_) {
+      std::memmove(bytes_ + step_, bytes_, head);
+    } else {
+      // Fewer lent bytes than the identifier (the file was cut meanwhile):
+      // the kept ones make up the rest.
+      const size_t lent = std::min<size_t>(head, got_);
+      std::memmove(bytes_ + step_ + lent, bytes_ + step_, head - lent);
+      std::memcpy(bytes_ + step_, read_, lent);
+    }
+    kept_ = head;
+  }
+
+ private:
+  dos::Dos& dos_;
+  const dos::Handle file_;
+  uint8_t* const bytes_;
+  const int64_t step_;
+  const uint8_t* const id_;
+  const uint16_t idLength_;
+  const uint8_t* read_ = nullptr;  // the bytes read in this pass
+  uint32_t got_ = 0;               // how many arrived
+  size_t kept_ = 0;
+};
+
 }  // namespace
 
 ExePatcher::ExePatcher(dos::Dos& dos) : dos_(dos) {}
@@ -37,19 +107,14 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
   status_ = 0;
   bufferSize_ = windowSize;
 
-  const auto fail = [this](uint16_t code) {
-    window_.reset();
-    OpenFailureCode = code;
-    return false;
-  };
-  if (windowSize < kMinWindowSize) return fail(kNoMemory);
+  if (windowSize < kMinWindowSize) return FailOpen(kNoMemory);
   window_.reset(new (std::nothrow) uint8_t[windowSize]);
-  if (!window_) return fail(kNoMemory);
-  if (name.size() > kMaxFileNameLength) return fail(dos::kPathNotFound);
+  if (!window_) return FailOpen(kNoMemory);
+  if (name.size() > kMaxFileNameLength) return FailOpen(dos::kPathNotFound);
 
   dos::Handle handle = -1;
   if (const dos::ErrorCode error = dos_.Open(name, access, handle)) {
-    return fail(error);
+    return FailOpen(error);
   }
   file_ = handle;
   open_ = true;
@@ -65,21 +130,26 @@ bool ExePatcher::OpenAndFind(std::string_view name, StampMode mode, const uint8_
   if (!Open(name, mode, kFindWindowSize, access)) return false;
   if (FindFromEnd(id, idLength, 0)) return true;
 
-  OpenFailureCode = status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset);
-  window_.reset();
   // The file was only read: closing it leaves its stamp as it was, whatever the mode.
   dos_.Close(file_);
   file_ = -1;
   open_ = false;
+  return FailOpen(status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset));
+}
+
+bool ExePatcher::FailOpen(uint16_t code) {
+  window_.reset();
+  openFailureCode_ = code;
+  return false;
+}
+
+bool ExePatcher::FailSearch(dos::ErrorCode error) {
+  status_ = IoStatus(error);
   return false;
 }
 
 bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip) {
-  const auto fail = [this](dos::ErrorCode error) {
-    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
-    return false;
-  };
-  if (!open_ || !window_) return fail(dos::kFileNotOpen);
+  if (!open_ || !window_) return FailSearch(dos::kFileNotOpen);
   // With an identifier as long as the window the windows could not move on.
   if (idLength >= bufferSize_) {
     position_ = 0;
@@ -88,72 +158,29 @@ bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailS
 
   int64_t size = 0;
   if (const dos::ErrorCode error = dos_.Seek(file_, 0, dos::SeekFrom::End, size)) {
-    return fail(error);
+    return FailSearch(error);
   }
   const int64_t window = bufferSize_;
   const int64_t step = window - idLength;
   // Offsets are signed 32-bit: the search never starts beyond what they can address.
   const int64_t end = std::min<int64_t>(size - tailSkip, std::numeric_limits<int32_t>::max());
-  uint8_t* const bytes = window_.get();
-
-  // A window is the bytes just read followed by the first `kept` bytes of the
-  // window before it, which wait at bytes + step where no read reaches them.
-  const uint8_t* read = nullptr;
-  uint32_t got = 0;
-  size_t kept = 0;
-  // Reads count bytes at offset; got is how many arrived. They land at the
-  // window's start, or stay where the DOS layer holds them and read points there.
-  const auto readAt = [&](int64_t offset, uint32_t count) {
-    int64_t reached = 0;
-    dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
-    got = 0;
-    if (error == dos::kOk) error = dos_.ReadLent(file_, bytes, count, read, got);
-    // In the window's own memory the kept bytes follow the read ones at once.
-    if (error == dos::kOk && read == bytes && got < step)
-      std::memmove(bytes + got, bytes + step, kept);
-    return error;
-  };
-  const auto search = [&]() -> int32_t {
-    if (read == bytes) return FindInWindow(bytes, got + kept, id, idLength);
-    const int32_t inRead = FindInWindow(read, got, id, idLength);
-    if (inRead >= 0 || kept == 0) return inRead;
-    // A match that begins in the lent bytes and ends in the kept ones: their
-    // last bytes go just before the kept ones (the window's start is free).
-    const size_t tail = std::min<size_t>(got, idLength - 1u);
-    std::memcpy(bytes + step - tail, read + got - tail, tail);
-    const int32_t across = FindInWindow(bytes + step - tail, tail + kept, id, idLength);
-    return across < 0 ? -1 : static_cast<int32_t>(got - tail) + across;
-  };
-  // The first bytes of this window end the next one.
-  const auto keepHead = [&] {
-    const size_t head = std::min<size_t>(idLength, got + kept);
-    if (read == bytes) {
-      std::memmove(bytes + step, bytes, head);
-    } else {
-      // Fewer lent bytes than the identifier (the file was cut meanwhile):
-      // the kept ones make up the rest.
-      const size_t lent = std::min<size_t>(head, got);
-      std::memmove(bytes + step + lent, bytes + step, head - lent);
-      std::memcpy(bytes + step, read, lent);
-    }
-    kept = head;
-  };
+  PassWindow pass(dos_, file_, window_.get(), step, id, idLength);
 
   int64_t p = std::max<int64_t>(end - window, 0);
   position_ = static_cast<int32_t>(p);
-  if (const dos::ErrorCode error = readAt(p, static_cast<uint32_t>(window))) {
-    return fail(error);
+  if (const dos::ErrorCode error = pass.Read(p, static_cast<uint32_t>(window))) {
+    return FailSearch(error);
   }
-  int32_t match = search();
+  int32_t match = pass.Find();
 
   while (match < 0 && p > 0) {
-    keepHead();
+    pass.KeepHead();
     const int64_t next = std::max<int64_t>(p - step, 0);
     // At the start of the file only the bytes not yet searched are read.
-    if (const dos::ErrorCode error = readAt(next, static_cast<uint32_t>(p - next))) {
-      return fail(error);
+    if (const dos::ErrorCode error = pass.Read(next, static_cast<uint32_t>(p - next))) {
+      return FailSearch(error);
     }
-    if (got > 0) match = search();
+    if (pass.GotBytes()) match = pass.Find();
     p = next;
     position_ = static_cast<int32_t>(p);
   }
@@ -174,7 +201,7 @@ int32_t ExePatcher::FoundOffset() const {
 void ExePatcher::Load(int32_t offset, uint8_t* destination, uint16_t count) {
   status_ = 0;
   if (!open_) {
-    status_ = kIoErrorOffset + dos::kFileNotOpen;
+    status_ = IoStatus(dos::kFileNotOpen);
     return;
   }
   int64_t reached = 0;
@@ -187,7 +214,7 @@ void ExePatcher::Load(int32_t offset, uint8_t* destination, uint16_t count) {
   int64_t size = 0;
   if (error == dos::kOk) error = dos_.Seek(file_, 0, dos::SeekFrom::End, size);
   if (error != dos::kOk) {
-    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+    status_ = IoStatus(error);
     return;
   }
   Know(size, offset, destination, count);
@@ -205,7 +232,7 @@ uint16_t ExePatcher::CheckUnchanged(int64_t& size) {
   // bytes that are not the block.
   if (!dos_.IsFileAt(file_, name_)) return kFileChanged;
   if (const dos::ErrorCode error = dos_.Seek(file_, 0, dos::SeekFrom::End, size)) {
-    return static_cast<uint16_t>(kIoErrorOffset + error);
+    return IoStatus(error);
   }
   if (knownSize_ >= 0 && size != knownSize_) return kFileChanged;
   if (known_.empty()) return 0;
@@ -215,7 +242,7 @@ uint16_t ExePatcher::CheckUnchanged(int64_t& size) {
   uint32_t got = 0;
   if (error == dos::kOk)
     error = dos_.Read(file_, now.data(), static_cast<uint32_t>(now.size()), got);
-  if (error != dos::kOk) return static_cast<uint16_t>(kIoErrorOffset + error);
+  if (error != dos::kOk) return IoStatus(error);
   return got == now.size() && now == known_ ? 0 : kFileChanged;
 }
 
@@ -224,7 +251,7 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
   // writing it could corrupt the file.
   if (status_ != 0) return;
   if (!open_) {
-    status_ = kIoErrorOffset + dos::kFileNotOpen;
+    status_ = IoStatus(dos::kFileNotOpen);
     return;
   }
   int64_t size = 0;
@@ -243,7 +270,7 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
   if (error == dos::kOk) error = dos_.Commit(file_);
   if (error != dos::kOk) {
     // Some bytes may have been written: the next check then finds them changed.
-    status_ = static_cast<uint16_t>(kIoErrorOffset + error);
+    status_ = IoStatus(error);
     return;
   }
   Know(std::max<int64_t>(size, int64_t{offset} + count), offset, source, count);

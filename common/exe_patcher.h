@@ -1,8 +1,8 @@
 // Finds a record inside an executable file by an identifier searched from the
 // end of the file, and loads and stores it in place.
 //
-// Failures are values: a failed Open or OpenAndFind leaves its reason in
-// OpenFailureCode; Load, Store and the search leave 10000 plus the I/O error
+// Failures are values: a failed Open or OpenAndFind leaves its reason in the
+// patcher's OpenFailureCode; Load, Store and the search leave 10000 plus the I/O error
 // code in the status word, which TakeStatus reads and clears. A Store while the
 // status holds an error writes nothing, so a file whose find or load failed is
 // never written.
@@ -40,14 +40,11 @@ inline constexpr uint16_t kIoErrorOffset = 10000;
 // cut to a different, shorter path.
 inline constexpr size_t kMaxFileNameLength = 79;
 
-// The reason of the last failed Open or OpenAndFind in this process; written
-// only on failure.
-inline uint16_t OpenFailureCode = 0;
-
 class ExePatcher {
  public:
   explicit ExePatcher(dos::Dos& dos);
-  virtual ~ExePatcher();
+  // Closes the file as Close does when it is still open.
+  ~ExePatcher();
   ExePatcher(const ExePatcher&) = delete;
   ExePatcher& operator=(const ExePatcher&) = delete;
 
@@ -71,6 +68,9 @@ class ExePatcher {
   // becomes the close result: 0, or 103 when the file was not open.
   virtual void Close();
 
+  // The reason of this patcher's last failed Open or OpenAndFind, 0 before
+  // any; written only on failure, so a later success leaves it.
+  uint16_t OpenFailureCode() const { return openFailureCode_; }
   // Read-only views for tests and callers that need them.
   bool IsOpen() const { return open_; }
   uint16_t Status() const { return status_; }
@@ -88,7 +88,13 @@ class ExePatcher {
   uint16_t bufferSize_ = 0;
   StampMode mode_ = StampMode::LeaveToSystem;
   uint16_t status_ = 0;
+  uint16_t openFailureCode_ = 0;
   std::unique_ptr<uint8_t[]> window_;
+
+  // Releases the window and leaves code as the reason; returns false.
+  bool FailOpen(uint16_t code);
+  // Leaves 10000 plus error in the status; returns false.
+  bool FailSearch(dos::ErrorCode error);
 
   // What the patcher knows of the file, checked before a store.
   // Remembers size and the bytes at offset as the file holds them now.

@@ -181,10 +181,10 @@ int Carry(const Request& request, screen::ProgramHost& host) {
   const dos::Access access = request.set ? dos::Access::ReadWrite : dos::Access::ReadOnly;
   if (!patcher.OpenAndFind(dosPath, common::StampMode::LeaveToSystem, block.Id(), common::IdSize,
                            access)) {
-    if (common::OpenFailureCode == common::kIdNotFound) {
+    if (patcher.OpenFailureCode() == common::kIdNotFound) {
       err << kProgram << shownName << ": holds no settings block\n";
     } else {
-      err << kProgram << shownName << ": cannot open it (" << Reason(common::OpenFailureCode)
+      err << kProgram << shownName << ": cannot open it (" << Reason(patcher.OpenFailureCode())
           << ")\n";
     }
     return 1;

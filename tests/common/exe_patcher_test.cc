@@ -45,8 +45,6 @@ std::vector<size_t> ChangedOffsets(const Bytes& before, const Bytes& after) {
 
 class ExePatcherTest : public ::testing::Test {
  protected:
-  void SetUp() override { OpenFailureCode = 0; }
-
   fs::path HostExe() const { return drives_.Root() / "ZOV.EXE"; }
 
   // Writes C:\ZOV.EXE with the block at offset and returns its bytes.
@@ -207,7 +205,7 @@ TEST_F(ExePatcherTest, FileWithoutTheIdentifierIsNeverWritten) {
     SetStampOf(kOldStamp);
     ExePatcher patcher(*dos_);
     EXPECT_FALSE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
-    EXPECT_EQ(OpenFailureCode, kIdNotFound);
+    EXPECT_EQ(patcher.OpenFailureCode(), kIdNotFound);
     EXPECT_EQ(patcher.Status(), 0);
     EXPECT_FALSE(patcher.IsOpen());
 
@@ -260,10 +258,9 @@ TEST_F(ExePatcherTest, OpenFailuresLeaveTheirCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes before = ReadFile(drives_.Root() / hostDirs / "ZOV123.EX");
-    OpenFailureCode = 0;
     ExePatcher patcher(*dos_);
     EXPECT_FALSE(patcher.Open(c.path, StampMode::LeaveToSystem, c.window));
-    EXPECT_EQ(OpenFailureCode, c.code);
+    EXPECT_EQ(patcher.OpenFailureCode(), c.code);
     EXPECT_FALSE(patcher.IsOpen());
 
     patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
@@ -271,10 +268,9 @@ TEST_F(ExePatcherTest, OpenFailuresLeaveTheirCode) {
     EXPECT_EQ(ReadFile(drives_.Root() / hostDirs / "ZOV123.EX"), before);
   }
 
-  OpenFailureCode = 0;
   ExePatcher patcher(*dos_);
   EXPECT_FALSE(patcher.OpenAndFind("C:\\NONE.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
-  EXPECT_EQ(OpenFailureCode, dos::kFileNotFound);
+  EXPECT_EQ(patcher.OpenFailureCode(), dos::kFileNotFound);
   EXPECT_TRUE(patcher.Open("C:\\ZOV.EXE", StampMode::KeepOriginal, 512));
   EXPECT_EQ(patcher.BufferSize(), 512);
   EXPECT_EQ(patcher.Mode(), StampMode::KeepOriginal);
@@ -283,11 +279,13 @@ TEST_F(ExePatcherTest, OpenFailuresLeaveTheirCode) {
 
 TEST_F(ExePatcherTest, OpenFailureCodeIsWrittenOnlyOnFailure) {
   MakeExe(5000, 100);
-  OpenFailureCode = 4242;
   ExePatcher patcher(*dos_);
+  ASSERT_FALSE(patcher.Open("C:\\ZOV.EXE", StampMode::LeaveToSystem, 511));
+  ASSERT_EQ(patcher.OpenFailureCode(), kNoMemory);
+  EXPECT_EQ(ExePatcher(*dos_).OpenFailureCode(), 0) << "each patcher keeps its own";
   ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
   patcher.Close();
-  EXPECT_EQ(OpenFailureCode, 4242);
+  EXPECT_EQ(patcher.OpenFailureCode(), kNoMemory);
 }
 
 TEST_F(ExePatcherTest, StatusRules) {
@@ -397,7 +395,7 @@ TEST_F(ExePatcherTest, FailedSeekOrReadDuringTheSearchClosesTheFile) {
     faulty.FailNth(c.op, c.nth, c.code);
     ExePatcher patcher(faulty);
     EXPECT_FALSE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
-    EXPECT_EQ(OpenFailureCode, c.code);
+    EXPECT_EQ(patcher.OpenFailureCode(), c.code);
     EXPECT_EQ(patcher.Status(), 10000 + c.code);
     EXPECT_FALSE(patcher.IsOpen());
     EXPECT_EQ(faulty.Calls(FaultyDos::Op::Close), 1);

@@ -1,6 +1,9 @@
-// The console of the tests: keys come from a script, time is virtual (a pause
-// only advances the clock), beeps are recorded, and the screen as shown at
-// every key read, key wait and pause is kept in an event log.
+// A console with no display: the video memory it is shown is kept in memory,
+// keys come from a script, time runs on a virtual clock (a pause only advances
+// it), and every key read, key wait, pause and beep is recorded with the
+// screen as last shown. The tests drive the programs on it; an unattended
+// installation (INSTALL.EXE --answers) runs the installer on it, where no
+// screen is seen and no key is pressed.
 #pragma once
 
 #include <cstdint>

@@ -1,19 +1,30 @@
 // Fixtures shared by the tests: temporary folders mounted as drives, ZOV.EXE
-// files with a settings block at a chosen offset, and reading the screen back.
+// files with a settings block at a chosen offset, reading the screen and the
+// console's events back, and a program run on the headless console.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/settings_block.h"
 #include "dos/drive_map.h"
+#include "dos/program_end.h"
+#include "faulty_dos.h"
 #include "screen/headless_console.h"
+#include "screen/program_host.h"
 #include "screen/screen.h"
 
 // The Dos of the host the tests are built for, the one the programs run on.
@@ -144,6 +155,27 @@ inline Bytes MakeExeBytes(size_t size, size_t blockOffset, const uint8_t* block,
   return bytes;
 }
 
+// The same with a whole settings block at blockOffset.
+inline Bytes MakeExeBytes(size_t size, size_t blockOffset, const common::SettingsBlock& block,
+                          uint32_t seed = 1) {
+  return MakeExeBytes(size, blockOffset, block.data(), common::SettingsBlockSize, seed);
+}
+
+// file with the bytes at offset replaced by block's.
+inline Bytes WithBlock(Bytes file, const common::SettingsBlock& block, size_t offset) {
+  std::memcpy(file.data() + offset, block.data(), common::SettingsBlockSize);
+  return file;
+}
+
+// The block that file holds at offset; the built-in defaults when the file
+// ends before the block would.
+inline common::SettingsBlock BlockIn(const Bytes& file, size_t offset) {
+  common::SettingsBlock block;
+  if (file.size() >= offset + common::SettingsBlockSize)
+    std::memcpy(block.data(), file.data() + offset, common::SettingsBlockSize);
+  return block;
+}
+
 // Reading the screen back ---------------------------------------------------
 
 // The characters of screen row row (code-page-437 bytes), all 80 of them.
@@ -162,29 +194,63 @@ inline uint8_t AttrAt(const screen::VideoMemory& video, int col, int row) {
   return video.At(col, row).attr;
 }
 
-// The console's events of one kind, in order.
-inline std::vector<const screen::HeadlessConsole::Event*> EventsOf(
-    const screen::HeadlessConsole& console, screen::HeadlessConsole::EventKind kind) {
-  std::vector<const screen::HeadlessConsole::Event*> found;
-  for (const auto& event : console.Events())
-    if (event.kind == kind) found.push_back(&event);
+using Event = screen::HeadlessConsole::Event;
+using EventKind = screen::HeadlessConsole::EventKind;
+
+// The console's events of one kind, in order; pauses and beeps only of ms
+// milliseconds when ms is given.
+inline std::vector<const Event*> EventsOf(const screen::HeadlessConsole& console, EventKind kind,
+                                          int ms = -1) {
+  std::vector<const Event*> found;
+  for (const Event& event : console.Events())
+    if (event.kind == kind && (ms < 0 || event.ms == ms)) found.push_back(&event);
   return found;
 }
 
+// The first event of kind (and of ms, when given) after the given one, or null.
+inline const Event* NextEvent(const screen::HeadlessConsole& console, const Event* after,
+                              EventKind kind, int ms = -1) {
+  const std::vector<Event>& all = console.Events();
+  for (size_t i = static_cast<size_t>(after - all.data()) + 1; i < all.size(); ++i)
+    if (all[i].kind == kind && (ms < 0 || all[i].ms == ms)) return &all[i];
+  return nullptr;
+}
+
 // The first event of a kind, or null.
-inline const screen::HeadlessConsole::Event* FirstEvent(const screen::HeadlessConsole& console,
-                                                        screen::HeadlessConsole::EventKind kind) {
-  for (const auto& event : console.Events())
+inline const Event* FirstEvent(const screen::HeadlessConsole& console, EventKind kind) {
+  for (const Event& event : console.Events())
     if (event.kind == kind) return &event;
   return nullptr;
 }
 
 // The last key read, or null: its screen is the one the program waited on.
-inline const screen::HeadlessConsole::Event* LastKeyRead(const screen::HeadlessConsole& console) {
-  const auto& events = console.Events();
+inline const Event* LastKeyRead(const screen::HeadlessConsole& console) {
+  const std::vector<Event>& events = console.Events();
   for (auto it = events.rbegin(); it != events.rend(); ++it)
-    if (it->kind == screen::HeadlessConsole::EventKind::KeyRead) return &*it;
+    if (it->kind == EventKind::KeyRead) return &*it;
   return nullptr;
+}
+
+// text at screen column col, row row, every cell in attr when one is given.
+inline ::testing::AssertionResult OnScreen(const screen::VideoMemory& video, int col, int row,
+                                           std::string_view text,
+                                           std::optional<uint8_t> attr = std::nullopt) {
+  const std::string shown = video.Text(row, col, static_cast<int>(text.size()));
+  if (shown != text) {
+    return ::testing::AssertionFailure()
+           << "screen row " << row << " from column " << col << " shows \"" << shown << "\", not \""
+           << text << "\"; the row: \"" << video.Text(row) << "\"";
+  }
+  for (size_t i = 0; attr && i < text.size(); ++i) {
+    const uint8_t got = video.At(col + static_cast<int>(i), row).attr;
+    if (got != *attr) {
+      return ::testing::AssertionFailure()
+             << "\"" << text << "\" at screen column " << col << ", row " << row << ": column "
+             << col + static_cast<int>(i) << " has attribute 0x" << std::hex << int(got)
+             << ", not 0x" << int(*attr);
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // A Screen on a headless console, for tests that drive the screen layer.
@@ -193,5 +259,85 @@ struct HeadlessScreen {
   screen::HeadlessConsole console;
   screen::Screen screen;
 };
+
+// Running a program -----------------------------------------------------------
+
+// Keys as text, where "\0" followed by a byte is a key without a character
+// with that scan code.
+inline void PushKeys(screen::HeadlessConsole& console, std::string_view keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\0' && i + 1 < keys.size()) {
+      console.PushExtended(static_cast<uint8_t>(keys[++i]));
+    } else {
+      console.PushKeys(keys.substr(i, 1));
+    }
+  }
+}
+
+// A program routine run on the headless console with scripted keys, on C:
+// mounted on a temporary folder (more drives may be added), through a
+// FaultyDos. What it leaves to check: its end, the console's events and the
+// files on the drives.
+class ProgramRun {
+ public:
+  explicit ProgramRun(screen::ProgramRoutine program, bool monochrome = false)
+      : console(monochrome), screen(console), program_(std::move(program)) {}
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // The Dos of the run, made on first use with the current directory at
+  // hostCwd (C:'s root unless set); add drives and set hostCwd before.
+  FaultyDos& Dos() {
+    if (!faulty_) {
+      host_ = drives.MakeDos(hostCwd);
+      faulty_ = std::make_unique<FaultyDos>(*host_);
+    }
+    return *faulty_;
+  }
+
+  // Runs the program on the keys pushed so far plus keys (as PushKeys takes
+  // them). Its exit code when it ended, its whole end then in end; none when
+  // it waited for a key after the last one (the screen it waited on is
+  // console.Shown()).
+  std::optional<int> Run(std::string_view keys = {}) {
+    PushKeys(console, keys);
+    before = screen.Video();
+    try {
+      end = program_(screen, Dos());
+      return end.code;
+    } catch (const screen::HeadlessConsole::OutOfKeys&) {
+      return std::nullopt;
+    }
+  }
+
+  // The events of a kind, in order; pauses and beeps only of ms when given.
+  std::vector<const Event*> EventsOf(EventKind kind, int ms = -1) const {
+    return testing_support::EventsOf(console, kind, ms);
+  }
+  std::vector<const Event*> KeyReads() const { return EventsOf(EventKind::KeyRead); }
+  const Event* Next(const Event* after, EventKind kind, int ms = -1) const {
+    return NextEvent(console, after, kind, ms);
+  }
+
+  TempDrives drives;
+  fs::path hostCwd;
+  screen::HeadlessConsole console;
+  screen::Screen screen;
+  screen::VideoMemory before = screen.Video();  // the screen as the program found it
+  dos::ProgramEnd end{-1, {}};
+
+ private:
+  screen::ProgramRoutine program_;
+  std::unique_ptr<NativeDos> host_;
+  std::unique_ptr<FaultyDos> faulty_;
+};
+
+// After an end the program chose: the screen as the program found it, with
+// blinking on and the normal cursor.
+inline void ExpectScreenRestored(const ProgramRun& run) {
+  EXPECT_EQ(run.screen.Video(), run.before) << "the screen is restored";
+  EXPECT_TRUE(run.screen.BlinkOn());
+  EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+}
 
 }  // namespace testing_support

@@ -50,7 +50,7 @@ class ExePatcherTest : public ::testing::Test {
   // Writes C:\ZOV.EXE with the block at offset and returns its bytes.
   Bytes MakeExe(size_t size, size_t offset, uint32_t seed = 1) {
     const SettingsBlock block = FileBlock();
-    Bytes bytes = MakeExeBytes(size, offset, block.data(), kBlock, seed);
+    Bytes bytes = MakeExeBytes(size, offset, block, seed);
     WriteFile(HostExe(), bytes);
     return bytes;
   }
@@ -185,9 +185,9 @@ TEST_F(ExePatcherTest, BlockCutShortByTheEndOfTheFileIsNeverWritten) {
 
 TEST_F(ExePatcherTest, FileWithoutTheIdentifierIsNeverWritten) {
   const SettingsBlock file = FileBlock();
-  Bytes wrongLengthByte = MakeExeBytes(8000, 2000, file.data(), kBlock);
+  Bytes wrongLengthByte = MakeExeBytes(8000, 2000, file);
   wrongLengthByte[2000] = 0x04;  // "PHONE" behind another byte
-  Bytes cutIdentifier = MakeExeBytes(8000, 8000 - 5, file.data(), kBlock);
+  Bytes cutIdentifier = MakeExeBytes(8000, 8000 - 5, file);
   struct Case {
     const char* name;
     Bytes bytes;

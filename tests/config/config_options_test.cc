@@ -101,18 +101,16 @@ TEST(ConfigOptions, FileIsAHostPath) {
   OptionsRun run;
   testing_support::TempDir elsewhere;
   const fs::path file = elsewhere / "copy of zov.exe";
-  testing_support::WriteFile(
-      file, testing_support::MakeExeBytes(kExeSize, kBlockOffset, ShownBlock().data(),
-                                          common::SettingsBlockSize));
+  testing_support::WriteFile(file, MakeExeBytes(kExeSize, kBlockOffset, ShownBlock()));
   EXPECT_EQ(run.Run({"--show", file.string()}), 0) << run.err;
   EXPECT_EQ(run.out, kShownReport);
   EXPECT_EQ(run.Run({"--set", "irq=7", file.string()}), 0) << run.err;
-  EXPECT_EQ(BlockIn(testing_support::ReadFile(file)).ComIrq(), 7);
+  EXPECT_EQ(BlockIn(testing_support::ReadFile(file), kBlockOffset).ComIrq(), 7);
   // A link named here leads to its file, wherever that lies.
   testing_support::TempDir links;
   fs::create_symlink(file, links / "ZOV.EXE");
   EXPECT_EQ(run.Run({"--set", "irq=5", (links / "ZOV.EXE").string()}), 0) << run.err;
-  EXPECT_EQ(BlockIn(testing_support::ReadFile(file)).ComIrq(), 5);
+  EXPECT_EQ(BlockIn(testing_support::ReadFile(file), kBlockOffset).ComIrq(), 5);
 }
 
 // The same changes through the menus and the S key, and through --set, give
@@ -136,13 +134,13 @@ TEST(ConfigOptions, SetWritesWhatTheMenusWrite) {
     SCOPED_TRACE(c.keys);
     ConfigRun menus;
     menus.PlaceExe();
-    ASSERT_EQ(menus.Run(c.keys).code, 0);
+    ASSERT_EQ(menus.Run(c.keys), 0);
 
     OptionsRun run;
     run.config.PlaceExe();
     ASSERT_EQ(run.Run(c.args), 0) << run.err;
     EXPECT_EQ(run.config.ExeBytes(), menus.ExeBytes());
-    EXPECT_EQ(run.out, config::SettingsReport(BlockIn(menus.ExeBytes()).data()));
+    EXPECT_EQ(run.out, config::SettingsReport(BlockIn(menus.ExeBytes(), kBlockOffset).data()));
   }
 }
 
@@ -159,7 +157,7 @@ TEST(ConfigOptions, EveryMenuRowCanBeNamedThreeWays) {
         OptionsRun run;
         run.config.PlaceExe();
         ASSERT_EQ(run.Run({"--set", name + value}), 0) << run.err;
-        const common::SettingsBlock block = BlockIn(run.config.ExeBytes());
+        const common::SettingsBlock block = BlockIn(run.config.ExeBytes(), kBlockOffset);
         EXPECT_EQ(popup ? block.PopupHotKey() : block.PasteHotKey(), choice.code);
       }
     }
@@ -272,9 +270,7 @@ TEST(ConfigOptions, AFailedStoreEndsWithExitCode1) {
 TEST(ConfigOptions, TheProgramRunsThemWithoutATerminal) {
   testing_support::TempDir dir;
   const common::SettingsBlock defaults;
-  testing_support::WriteFile(dir / "ZOV.EXE",
-                             testing_support::MakeExeBytes(kExeSize, kBlockOffset, defaults.data(),
-                                                           common::SettingsBlockSize));
+  testing_support::WriteFile(dir / "ZOV.EXE", MakeExeBytes(kExeSize, kBlockOffset, defaults));
   const std::string run = "cd " + testing_support::ShellQuoted(dir.path().string()) +
                           " && DOS_DRIVE_C=. " + ZOVCFIG_PROGRAM + " ";
   const auto set = testing_support::RunCommand(run + "--set popup=B </dev/null 2>&1");
@@ -290,7 +286,8 @@ TEST(ConfigOptions, TheProgramRunsThemWithoutATerminal) {
   EXPECT_EQ(testing_support::RunCommand(run + "--set port=9 </dev/null 2>/dev/null").exitCode, 2);
   EXPECT_EQ(testing_support::RunCommand(run + "--show NONE.EXE </dev/null 2>/dev/null").exitCode,
             1);
-  EXPECT_EQ(BlockIn(testing_support::ReadFile(dir / "ZOV.EXE")).PopupHotKey(), 0x0647);
+  EXPECT_EQ(BlockIn(testing_support::ReadFile(dir / "ZOV.EXE"), kBlockOffset).PopupHotKey(),
+            0x0647);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void ExpectMainMenu(const screen::VideoMemory& video) {
 TEST(ConfigMainFlow, StartUpGrowsTheFramedWindowAndShowsBannerAndMenu) {
   ConfigRun run;
   run.PlaceExe();
-  EXPECT_EQ(run.Run("\x1b").code, 0);
+  EXPECT_EQ(run.Run("\x1b"), 0);
 
   const auto reads = run.KeyReads();
   ASSERT_EQ(reads.size(), 1u);
@@ -85,7 +85,7 @@ TEST(ConfigMainFlow, StartUpGrowsTheFramedWindowAndShowsBannerAndMenu) {
   EXPECT_TRUE(OnScreen(video, 53, 1, "\xCD", kText));
 
   // The window grows in steps of 10 ms; a usable ZOV.EXE brings no message.
-  const auto steps = run.Events(EventKind::Pause, 10);
+  const auto steps = run.EventsOf(EventKind::Pause, 10);
   ASSERT_FALSE(steps.empty());
   EXPECT_LT(steps.front(), reads[0]);
   EXPECT_TRUE(run.MessagePauses().empty());
@@ -94,7 +94,7 @@ TEST(ConfigMainFlow, StartUpGrowsTheFramedWindowAndShowsBannerAndMenu) {
 TEST(ConfigMainFlow, MonochromeDisplayUsesTheMonochromeAttributes) {
   ConfigRun run(/*monochrome=*/true);
   run.PlaceExe();
-  EXPECT_EQ(run.Run("\x1b").code, 0);
+  EXPECT_EQ(run.Run("\x1b"), 0);
   const screen::VideoMemory& video = run.KeyReads().at(0)->screen;
   EXPECT_TRUE(OnScreen(video, 1, 1, "\xC9", 0x70));
   EXPECT_TRUE(OnScreen(video, 28, 1, "\xAE Configuration Utility \xAF", 0x07));
@@ -106,9 +106,7 @@ TEST(ConfigMainFlow, MonochromeDisplayUsesTheMonochromeAttributes) {
 TEST(ConfigMainFlow, SaveWithoutChangesRewritesTheSameBytesAndEnds) {
   ConfigRun run;
   const Bytes original = run.PlaceExe();
-  const dos::ProgramEnd end = run.Run("S");
-
-  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(run.Run("S"), 0);
   EXPECT_EQ(run.ExeBytes(), original);
   EXPECT_TRUE(run.ExeWritten());
 
@@ -122,9 +120,7 @@ TEST(ConfigMainFlow, SaveWithoutChangesRewritesTheSameBytesAndEnds) {
   EXPECT_EQ(saved.cursor.shape, screen::CursorShape::Hidden);
 
   // The window is gone, the screen as it was found, blinking on again.
-  EXPECT_EQ(run.screen.Video(), run.before);
-  EXPECT_TRUE(run.screen.BlinkOn());
-  EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+  ExpectScreenRestored(run);
 }
 
 TEST(ConfigMainFlow, ChangesMadeInSeveralDialogsAreStoredTogether) {
@@ -133,8 +129,7 @@ TEST(ConfigMainFlow, ChangesMadeInSeveralDialogsAreStoredTogether) {
   EXPECT_EQ(run.Run("CY1Nt"
                     "PB"
                     "aL"
-                    "S")
-                .code,
+                    "S"),
             0);
 
   common::SettingsBlock expected = LoadedBlock();
@@ -142,25 +137,21 @@ TEST(ConfigMainFlow, ChangesMadeInSeveralDialogsAreStoredTogether) {
   expected.SetDialPrefix("ATDT");
   expected.SetPopupHotKey(0x0647);
   expected.SetPasteHotKey(0x0A1A);
-  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
+  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
 }
 
 TEST(ConfigMainFlow, EscQuitsAtOnceWithoutWriting) {
   ConfigRun run;
   const Bytes original = run.PlaceExe();
   // A changed hot key is discarded.
-  const dos::ProgramEnd end = run.Run("PH\x1b");
-
-  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(run.Run("PH\x1b"), 0);
   EXPECT_EQ(run.ExeBytes(), original);
   EXPECT_FALSE(run.ExeWritten());
   // Only the confirmation of H pauses; the ESC ends without a message pause.
   const auto pauses = run.MessagePauses();
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_LT(pauses[0], run.KeyReads().back());
-  EXPECT_EQ(run.screen.Video(), run.before);
-  EXPECT_TRUE(run.screen.BlinkOn());
-  EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+  ExpectScreenRestored(run);
 }
 
 TEST(ConfigMainFlow, AnyOtherKeyEndsAfterAPauseWithoutSaving) {
@@ -188,9 +179,7 @@ TEST(ConfigMainFlow, AnyOtherKeyEndsAfterAPauseWithoutSaving) {
         "CN" +
         c.keys);
     if (c.scan != 0) run.console.PushExtended(static_cast<uint8_t>(c.scan));
-    const dos::ProgramEnd end = run.Run();
-
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(run.ExeBytes(), original);
     EXPECT_FALSE(run.ExeWritten());
     // The last message pause follows the last key read and shows the menu alone.
@@ -200,9 +189,7 @@ TEST(ConfigMainFlow, AnyOtherKeyEndsAfterAPauseWithoutSaving) {
     EXPECT_GT(&last, run.KeyReads().back());
     ExpectMainMenu(last.screen);
     EXPECT_EQ(last.cursor.shape, screen::CursorShape::Hidden);
-    EXPECT_EQ(run.screen.Video(), run.before);
-    EXPECT_TRUE(run.screen.BlinkOn());
-    EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+    ExpectScreenRestored(run);
   }
 }
 
@@ -225,7 +212,7 @@ TEST(ConfigMainFlow, CtrlBreakAtAnyKeyPromptEndsWith255AndWritesNothing) {
     run.console.PushKeys(keys);
     run.console.PushCtrlBreak();
     run.console.PushKeys("S");
-    EXPECT_EQ(run.Run().code, 255);
+    EXPECT_EQ(run.Run(), 255);
     EXPECT_EQ(run.ExeBytes(), original);
     EXPECT_FALSE(run.ExeWritten());
     EXPECT_EQ(run.console.KeysLeft(), 0u) << "Ctrl-Break empties the key buffer";
@@ -236,7 +223,7 @@ TEST(ConfigMainFlow, CtrlBreakAtTheMainMenuWritesCaretCAndLeavesTheWindow) {
   ConfigRun run;
   run.PlaceExe();
   run.console.PushCtrlBreak();
-  EXPECT_EQ(run.Run().code, 255);
+  EXPECT_EQ(run.Run(), 255);
   // The menu's last line ends at window column 53; the read writes there.
   EXPECT_TRUE(InWindow(run.screen.Video(), 18, 18, "<ESC> to quit without saving changes^C"));
   EXPECT_TRUE(OnScreen(run.screen.Video(), 28, 1, "\xAE Configuration Utility \xAF", 0xE4));
@@ -245,10 +232,8 @@ TEST(ConfigMainFlow, CtrlBreakAtTheMainMenuWritesCaretCAndLeavesTheWindow) {
 TEST(ConfigMainFlow, FailedStoreIsReportedAndEndsWithZero) {
   ConfigRun run;
   const Bytes original = run.PlaceExe();
-  const dos::ProgramEnd end = run.Run("PHS", [](testing_support::FaultyDos& dos) {
-    dos.FailNext(testing_support::FaultyDos::Op::Write, dos::kWriteProtected);
-  });
-  EXPECT_EQ(end.code, 0);
+  run.Dos().FailNext(testing_support::FaultyDos::Op::Write, dos::kWriteProtected);
+  EXPECT_EQ(run.Run("PHS"), 0);
   EXPECT_EQ(run.ExeBytes(), original);
   const auto pauses = run.MessagePauses();
   ASSERT_FALSE(pauses.empty());
@@ -289,14 +274,12 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       original = run.PlaceExe(LoadedBlock(), kExeSize, kExeSize - 744);
     } else if (name == "ZOV.EXE a link out of the drive") {
       // A good ZOV.EXE, but in a folder that is no drive: it is never written.
-      original = testing_support::MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock().data(),
-                                               common::SettingsBlockSize);
+      original = MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock());
       testing_support::WriteFile(outside / "ZOV.EXE", Bytes{});
       fs::create_symlink(outside / "ZOV.EXE", run.ExePath());
       run.PlaceExeBytes(*original);
     }
-    const dos::ProgramEnd end = run.Run("PHS");
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(run.Run("PHS"), 0);
 
     const auto pauses = run.MessagePauses();
     const auto reads = run.KeyReads();
@@ -346,8 +329,7 @@ class ChangingConsole : public screen::HeadlessConsole {
 };
 
 TEST(ConfigMainFlow, AFileChangedAfterTheLoadIsNeverWritten) {
-  const Bytes original = testing_support::MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock().data(),
-                                                       common::SettingsBlockSize);
+  const Bytes original = MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock());
   common::SettingsBlock other = LoadedBlock();
   other.SetDialPrefix("ATDP");
   const struct {
@@ -357,10 +339,8 @@ TEST(ConfigMainFlow, AFileChangedAfterTheLoadIsNeverWritten) {
     bool stored;
   } cases[] = {
       {"rewritten in place, the block 1000 bytes later",
-       testing_support::MakeExeBytes(kExeSize + 1000, kBlockOffset + 1000, LoadedBlock().data(),
-                                     common::SettingsBlockSize, 2),
-       false, false},
-      {"rewritten in place, another block", WithBlock(original, other), false, false},
+       MakeExeBytes(kExeSize + 1000, kBlockOffset + 1000, LoadedBlock(), 2), false, false},
+      {"rewritten in place, another block", WithBlock(original, other, kBlockOffset), false, false},
       {"replaced by a copy of itself", original, true, false},
       {"rewritten in place with the same bytes", original, false, true},
   };
@@ -382,15 +362,14 @@ TEST(ConfigMainFlow, AFileChangedAfterTheLoadIsNeverWritten) {
     auto dos = drives.MakeDos();
     EXPECT_EQ(config::RunConfigUtility(screen, *dos).code, 0);
 
-    const Event* saved = nullptr;
-    for (const Event& event : console.Events())
-      if (event.kind == EventKind::Pause && event.ms == config::kMessagePause) saved = &event;
-    ASSERT_NE(saved, nullptr);
+    const auto pauses = testing_support::EventsOf(console, EventKind::Pause, config::kMessagePause);
+    ASSERT_FALSE(pauses.empty());
+    const Event* saved = pauses.back();
     common::SettingsBlock changed = LoadedBlock();
     changed.SetPopupHotKey(0x0A19);
     if (c.stored) {
       EXPECT_TRUE(WindowRowIs(saved->screen, 22, 21, "Configuration data stored successfully!"));
-      EXPECT_EQ(testing_support::ReadFile(exe), WithBlock(original, changed));
+      EXPECT_EQ(testing_support::ReadFile(exe), WithBlock(original, changed, kBlockOffset));
     } else {
       EXPECT_TRUE(WindowRowIs(saved->screen, 22, 24, "Error storing configuration data"));
       EXPECT_EQ(testing_support::ReadFile(exe), c.now) << "nothing written";

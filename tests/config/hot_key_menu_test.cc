@@ -36,7 +36,7 @@ TEST(HotKeyMenu, MenuScreenEndsScrolledByFiveRows) {
     SCOPED_TRACE(dialog.name);
     ConfigRun run;
     run.PlaceExe();
-    EXPECT_EQ(run.Run(std::string{dialog.key, '\x1b', '\x1b'}).code, 0);
+    EXPECT_EQ(run.Run(std::string{dialog.key, '\x1b', '\x1b'}), 0);
     const auto reads = run.KeyReads();
     ASSERT_EQ(reads.size(), 3u);
     const Event& menu = *reads[1];
@@ -66,7 +66,7 @@ TEST(HotKeyMenu, MenuScreenEndsScrolledByFiveRows) {
 TEST(HotKeyMenu, PasteRowFShowsItsExtraBlankInTheMenuOnly) {
   ConfigRun run;
   run.PlaceExe();
-  EXPECT_EQ(run.Run("AF\x1b").code, 0);
+  EXPECT_EQ(run.Run("AF\x1b"), 0);
   EXPECT_TRUE(InWindow(run.KeyReads().at(1)->screen, 27, 14, "F)  ALT-LEFT SHIFT- PAGE UP"));
   EXPECT_TRUE(WindowRowIs(run.MessagePauses().at(0)->screen, 14, 29, "ALT-LEFT SHIFT-PAGE UP"));
 }
@@ -92,7 +92,7 @@ TEST(HotKeyMenu, ConfirmationScreenShowsTheChoiceForThreeSeconds) {
     SCOPED_TRACE("keys " + c.keys);
     ConfigRun run;
     run.PlaceExe();
-    EXPECT_EQ(run.Run(c.keys + "\x1b").code, 0);
+    EXPECT_EQ(run.Run(c.keys + "\x1b"), 0);
     const auto pauses = run.MessagePauses();
     ASSERT_EQ(pauses.size(), 1u);
     const screen::VideoMemory& video = pauses[0]->screen;
@@ -123,7 +123,7 @@ TEST(HotKeyMenu, EveryChoiceIsStoredInItsField) {
         SCOPED_TRACE(std::string(dialog.name) + " dialog, key " + dialogKey + " then " + letter);
         ConfigRun run;
         const Bytes original = run.PlaceExe();
-        EXPECT_EQ(run.Run(std::string{dialogKey, letter, 'S'}).code, 0);
+        EXPECT_EQ(run.Run(std::string{dialogKey, letter, 'S'}), 0);
 
         Bytes expected = original;
         expected[kBlockOffset + dialog.fieldOffset] = static_cast<uint8_t>(choice.code & 0xFF);
@@ -151,7 +151,7 @@ TEST(HotKeyMenu, ImproperSelectionIsShownAndTheMenuComesAgain) {
       const Bytes original = run.PlaceExe();
       run.console.PushKeys(std::string{dialog.key} + c.keys);
       if (c.scan != 0) run.console.PushExtended(static_cast<uint8_t>(c.scan));
-      EXPECT_EQ(run.Run("\x1bS").code, 0);
+      EXPECT_EQ(run.Run("\x1bS"), 0);
 
       const auto pauses = run.MessagePauses();
       ASSERT_GE(pauses.size(), 2u);  // the message, then the save
@@ -177,7 +177,7 @@ TEST(HotKeyMenu, FunctionKeyIsImproperAndItsScanCodeThenChooses) {
   const Bytes original = run.PlaceExe();
   run.console.PushKeys("A");
   run.console.PushExtended(screen::scan::kF8);  // 0x42, the code of B
-  EXPECT_EQ(run.Run("S").code, 0);
+  EXPECT_EQ(run.Run("S"), 0);
 
   const auto pauses = run.MessagePauses();
   ASSERT_EQ(pauses.size(), 3u);
@@ -185,7 +185,7 @@ TEST(HotKeyMenu, FunctionKeyIsImproperAndItsScanCodeThenChooses) {
   EXPECT_TRUE(InWindow(pauses[1]->screen, 35, 14, "CTRL-ALT-Z"));
   common::SettingsBlock expected = LoadedBlock();
   expected.SetPasteHotKey(0x0C2C);
-  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
+  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
 }
 
 TEST(HotKeyMenu, EscReturnsToTheMainMenuWithoutAChange) {
@@ -193,7 +193,7 @@ TEST(HotKeyMenu, EscReturnsToTheMainMenuWithoutAChange) {
     SCOPED_TRACE(dialog.name);
     ConfigRun run;
     const Bytes original = run.PlaceExe();
-    EXPECT_EQ(run.Run(std::string{dialog.key, '\x1b', 'S'}).code, 0);
+    EXPECT_EQ(run.Run(std::string{dialog.key, '\x1b', 'S'}), 0);
     const auto reads = run.KeyReads();
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_TRUE(InWindow(reads[2]->screen, 8, 12, "Make a selection..."));

@@ -17,7 +17,7 @@ constexpr uint8_t kText = 0xE9;
 TEST(ModemSetup, ScreensShowTheirTextsWhereTheyBelong) {
   ConfigRun run;
   run.PlaceExe();
-  EXPECT_EQ(run.Run("CY2Y\x1bT\x1b").code, 0);
+  EXPECT_EQ(run.Run("CY2Y\x1bT\x1b"), 0);
   const auto reads = run.KeyReads();
   ASSERT_EQ(reads.size(), 7u);
 
@@ -86,7 +86,7 @@ TEST(ModemSetup, DefaultIrqShownForEachPort) {
     SCOPED_TRACE(std::string("port ") + key);
     ConfigRun run;
     run.PlaceExe();
-    EXPECT_EQ(run.Run(std::string("CY") + key + "NT\x1b").code, 0);
+    EXPECT_EQ(run.Run(std::string("CY") + key + "NT\x1b"), 0);
     EXPECT_TRUE(WindowRowIs(run.KeyReads().at(3)->screen, 15, 25, line));
   }
 }
@@ -124,7 +124,7 @@ TEST(ModemSetup, PathsStoreTheirFields) {
     SCOPED_TRACE(c.name);
     ConfigRun run;
     const Bytes original = run.PlaceExe();
-    EXPECT_EQ(run.Run("C" + c.keys + "S").code, 0);
+    EXPECT_EQ(run.Run("C" + c.keys + "S"), 0);
     EXPECT_EQ(run.console.KeysLeft(), 0u);
 
     common::SettingsBlock expected = LoadedBlock();
@@ -132,7 +132,7 @@ TEST(ModemSetup, PathsStoreTheirFields) {
     expected.SetComPort(c.port);
     expected.SetComIrq(c.irq);
     expected.SetDialPrefix(c.prefix);
-    EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
+    EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
     EXPECT_TRUE(InWindow(run.MessagePauses().back()->screen, 21, 22,
                          "Configuration data stored successfully!"));
   }
@@ -144,9 +144,9 @@ TEST(ModemSetup, RefusedIrqBeepsAndKeepsTheUserInTheField) {
     SCOPED_TRACE("IRQ \"" + text + "\"");
     ConfigRun run;
     const Bytes original = run.PlaceExe();
-    EXPECT_EQ(run.Run("CY3Y\b\b" + text + "\r\x1bTS").code, 0);
+    EXPECT_EQ(run.Run("CY3Y\b\b" + text + "\r\x1bTS"), 0);
 
-    const auto beeps = run.Events(EventKind::Beep);
+    const auto beeps = run.EventsOf(EventKind::Beep);
     ASSERT_EQ(beeps.size(), 1u);
     EXPECT_EQ(beeps[0]->hz, 700);
     EXPECT_EQ(beeps[0]->ms, 100);
@@ -157,14 +157,14 @@ TEST(ModemSetup, RefusedIrqBeepsAndKeepsTheUserInTheField) {
 
     common::SettingsBlock expected = LoadedBlock();
     expected.SetComPort(3);
-    EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
+    EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
   }
 }
 
 TEST(ModemSetup, IrqEntryOnAMonochromeDisplay) {
   ConfigRun run(/*monochrome=*/true);
   run.PlaceExe();
-  EXPECT_EQ(run.Run("CY2Y\x1bT\x1b").code, 0);
+  EXPECT_EQ(run.Run("CY2Y\x1bT\x1b"), 0);
   const screen::VideoMemory& entry = run.KeyReads().at(4)->screen;
   EXPECT_TRUE(OnScreen(entry, 25, 16, "Enter the new IRQ address... ", 0x0F));
   EXPECT_EQ(entry.At(54, 16).attr, 0x07);
@@ -176,11 +176,11 @@ TEST(ModemSetup, CtrlBreakInTheIrqEntryIsAnOrdinaryKey) {
   const Bytes original = run.PlaceExe();
   run.console.PushKeys("CY2Y");
   run.console.PushCtrlBreak();
-  EXPECT_EQ(run.Run("\b\b9\rTS").code, 0);
+  EXPECT_EQ(run.Run("\b\b9\rTS"), 0);
   common::SettingsBlock expected = LoadedBlock();
   expected.SetComPort(2);
   expected.SetComIrq(9);
-  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected));
+  EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
 }
 
 }  // namespace

@@ -13,20 +13,23 @@
 namespace config_test {
 namespace {
 
+// ZOVCFIG on the faster clock, with C: on dir.
+std::string Zovcfig(const testing_support::TempDir& dir) {
+  return "env " + testing_support::FastClock() + "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() +
+         " " + ZOVCFIG_PROGRAM;
+}
+
 TEST(ZovcfigTerminal, ChangesThePopupHotKeyInZovExe) {
   if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
 
   testing_support::TempDir dir;
   const common::SettingsBlock block;
-  const Bytes original = testing_support::MakeExeBytes(kExeSize, kBlockOffset, block.data(),
-                                                       common::SettingsBlockSize);
+  const Bytes original = MakeExeBytes(kExeSize, kBlockOffset, block);
   testing_support::WriteFile(dir / "ZOV.EXE", original);
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dir.path(), "env " + testing_support::FastClock() +
-                                         "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
-                                         ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dir.path(), Zovcfig(dir) + "; echo $? > " + exitFile.string()));
 
   ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
   tmux.SendKeys("P");
@@ -43,7 +46,7 @@ TEST(ZovcfigTerminal, ChangesThePopupHotKeyInZovExe) {
   EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
   common::SettingsBlock changed = block;
   changed.SetPopupHotKey(0x0A19);
-  EXPECT_EQ(testing_support::ReadFile(dir / "ZOV.EXE"), WithBlock(original, changed));
+  EXPECT_EQ(testing_support::ReadFile(dir / "ZOV.EXE"), WithBlock(original, changed, kBlockOffset));
 }
 
 // Without an alternate screen what the program shows last stays in the
@@ -52,19 +55,15 @@ TEST(ZovcfigTerminal, LeavesNoWindowBehindOnATerminalWithoutAnAlternateScreen) {
   if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
 
   testing_support::TempDir dir;
-  const common::SettingsBlock block;
   testing_support::WriteFile(dir / "ZOV.EXE",
-                             testing_support::MakeExeBytes(kExeSize, kBlockOffset, block.data(),
-                                                           common::SettingsBlockSize));
+                             MakeExeBytes(kExeSize, kBlockOffset, common::SettingsBlock()));
   const fs::path go = dir / "go", exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
   // The program starts once the option is set; the pane stays open after it.
   ASSERT_TRUE(tmux.Start(dir.path(), "while [ ! -e " + go.string() + " ]; do sleep 0.05; done; " +
-                                         "clear; env " + testing_support::FastClock() +
-                                         "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " +
-                                         ZOVCFIG_PROGRAM + "; echo $? > " + exitFile.string() +
-                                         "; sleep 60"));
+                                         "clear; " + Zovcfig(dir) + "; echo $? > " +
+                                         exitFile.string() + "; sleep 60"));
   tmux.SetWindowOption("alternate-screen", "off");
   testing_support::WriteFile(go, "1");
 
@@ -84,17 +83,14 @@ TEST(ZovcfigTerminal, CtrlBreakLeavesItsCaretCOnTheShellsScreen) {
   if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
 
   testing_support::TempDir dir;
-  const common::SettingsBlock block;
   testing_support::WriteFile(dir / "ZOV.EXE",
-                             testing_support::MakeExeBytes(kExeSize, kBlockOffset, block.data(),
-                                                           common::SettingsBlockSize));
+                             MakeExeBytes(kExeSize, kBlockOffset, common::SettingsBlock()));
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(
-      dir.path(), "clear; echo BEFORE-ZOVCFIG; env " + testing_support::FastClock() +
-                      "LANG=C.UTF-8 DOS_DRIVE_C=" + dir.path().string() + " " + ZOVCFIG_PROGRAM +
-                      "; echo $? > " + exitFile.string() + "; echo AFTER-ZOVCFIG; sleep 60"));
+  ASSERT_TRUE(tmux.Start(dir.path(), "clear; echo BEFORE-ZOVCFIG; " + Zovcfig(dir) +
+                                         "; echo $? > " + exitFile.string() +
+                                         "; echo AFTER-ZOVCFIG; sleep 60"));
   ASSERT_TRUE(tmux.WaitFor("<S> to save configuration changes")) << tmux.Screen();
   tmux.SendKeys("C-c");
   ASSERT_TRUE(testing_support::WaitForFile(exitFile, std::chrono::seconds(15))) << tmux.Screen();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "install_run.h"
@@ -119,9 +118,8 @@ TEST(DocumentationTest, EmptyReadmeBeepsAndGoesOnToTheFinalPrompt) {
   EXPECT_EQ(beeps[0]->ms, 100);
   // The failure message does not wait: the final prompt is the next key read.
   const auto& events = run.console.Events();
-  const auto beep = std::find_if(events.begin(), events.end(),
-                                 [](const Event& e) { return e.kind == EventKind::Beep; });
-  ASSERT_NE(beep + 1, events.end());
+  const Event* beep = beeps[0];
+  ASSERT_NE(beep + 1, events.data() + events.size());
   EXPECT_EQ(beep[1].kind, EventKind::KeyRead);
   EXPECT_EQ(Message(beep[1].screen), kFinal);
 }

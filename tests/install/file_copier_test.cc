@@ -61,8 +61,7 @@ TEST(FileCopierTest, CopiesTheEightFilesFromTheCurrentDirectory) {
     InstallRun run;
     if (c.drive != 'C') run.drives.Add(c.drive);
     run.hostCwd = run.drives.Root(c.drive) / c.folder;
-    for (const auto& [name, bytes] : DistributionFiles())
-      testing_support::WriteFile(run.hostCwd / name, bytes);
+    PlaceDistribution(run.hostCwd);
     ASSERT_FALSE(run.Run("YY"));
     EXPECT_EQ(run.Waiting(), kDialingQuestion);
     // ZOV.EXE now holds the data path, so compare the seven others byte for byte.
@@ -164,8 +163,7 @@ TEST(FileCopierTest, RunFromTheTargetItselfLeavesTheFilesWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InstallRun run;
-    for (const auto& [name, bytes] : DistributionFiles())
-      testing_support::WriteFile(run.Target() / name, bytes);
+    PlaceDistribution(run.Target());
     run.hostCwd = run.Target();
     if (c.targetAlsoDriveD) run.drives.MountAt('D', run.Target());
     // Then dialing N, N at the store's wait and the offer, x.
@@ -177,9 +175,7 @@ TEST(FileCopierTest, RunFromTheTargetItselfLeavesTheFilesWhole) {
     ExpectInstalled(run.Target(), files);
     common::SettingsBlock block = ShippedBlock();
     block.SetDataFilePath(c.dataFilePath);
-    EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"),
-              testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
-                                            common::SettingsBlockSize))
+    EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"), MakeExeBytes(kZovSize, kBlockOffset, block))
         << "patched in place";
   }
 }

@@ -1,34 +1,30 @@
-// One run of the installer on the headless console: C: on a temporary folder
-// holding the distribution files in C:\DIST, the current directory, and the
-// checks the flow tests read the screen and the installed files with.
+// The installer's run: C:\DIST, the current directory, holds the distribution
+// files; and the checks the flow tests read the screen and the installed
+// files with.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/settings_block.h"
-#include "dos/program_end.h"
-#include "faulty_dos.h"
 #include "install/installer.h"
-#include "screen/headless_console.h"
-#include "screen/screen.h"
 #include "test_helpers.h"
 
 namespace install_test {
 
 namespace fs = std::filesystem;
+using testing_support::BlockIn;
 using testing_support::Bytes;
-using Event = screen::HeadlessConsole::Event;
-using EventKind = screen::HeadlessConsole::EventKind;
+using testing_support::Event;
+using testing_support::EventKind;
+using testing_support::MakeExeBytes;
+using testing_support::PushKeys;
 
 inline constexpr size_t kZovSize = 12000;
 inline constexpr size_t kBlockOffset = 5000;
@@ -53,13 +49,6 @@ inline common::SettingsBlock ShippedBlock() {
   return block;
 }
 
-inline common::SettingsBlock BlockIn(const Bytes& file, size_t offset = kBlockOffset) {
-  common::SettingsBlock block;
-  if (file.size() >= offset + common::SettingsBlockSize)
-    std::memcpy(block.data(), file.data() + offset, common::SettingsBlockSize);
-  return block;
-}
-
 // The eight files of a distribution, small but with the sizes that matter to
 // the copy loop: empty, exactly two buffers, one byte over a buffer.
 inline std::map<std::string, Bytes> DistributionFiles() {
@@ -74,21 +63,14 @@ inline std::map<std::string, Bytes> DistributionFiles() {
       {"README.DOC", Bytes(doc.begin(), doc.end())},
       {"ZOVREG.FRM", Pattern(100, 4)},
       {"SITEZOV.FRM", Pattern(4096, 5)},
-      {"ZOV.EXE", testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
-                                                common::SettingsBlockSize)},
+      {"ZOV.EXE", MakeExeBytes(kZovSize, kBlockOffset, block)},
   };
 }
 
-// Keys as text, where "\0" followed by a byte is a key without a character
-// with that scan code.
-inline void PushKeys(screen::HeadlessConsole& console, std::string_view keys) {
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == '\0' && i + 1 < keys.size()) {
-      console.PushExtended(static_cast<uint8_t>(keys[++i]));
-    } else {
-      console.PushKeys(keys.substr(i, 1));
-    }
-  }
+// Writes the files of a distribution into folder.
+inline void PlaceDistribution(const fs::path& folder) {
+  for (const auto& [name, bytes] : DistributionFiles())
+    testing_support::WriteFile(folder / name, bytes);
 }
 
 // The entry field starts with "C:\PBOOK" and the cursor behind it: the keys
@@ -115,64 +97,23 @@ inline std::string Message(const screen::VideoMemory& video) {
 inline ::testing::AssertionResult ShowsCentred(const screen::VideoMemory& video, int row,
                                                std::string_view text, uint8_t attr) {
   const int col = kMessage.left + kMessage.Width() / 2 - static_cast<int>(text.size()) / 2;
-  const int screenRow = kMessage.top + row - 1;
-  const std::string shown = video.Text(screenRow, col, static_cast<int>(text.size()));
-  if (shown != text)
-    return ::testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\"";
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t got = video.At(col + static_cast<int>(i), screenRow).attr;
-    if (got != attr)
-      return ::testing::AssertionFailure()
-             << "row " << row << " column " << i << " attribute 0x" << std::hex << int(got);
-  }
-  return ::testing::AssertionSuccess();
+  return testing_support::OnScreen(video, col, kMessage.top + row - 1, text, attr);
 }
 
-class InstallRun {
+class InstallRun : public testing_support::ProgramRun {
  public:
-  explicit InstallRun(bool monochrome = false) : console(monochrome), screen(console) {
+  explicit InstallRun(bool monochrome = false) : ProgramRun(install::RunInstaller, monochrome) {
     fs::create_directories(Dist());
+    hostCwd = Dist();
   }
 
   fs::path Dist() const { return drives.Root() / "DIST"; }
   fs::path Target() const { return drives.Root() / "PBOOK"; }
 
-  void PlaceDistribution() {
-    for (const auto& [name, bytes] : DistributionFiles())
-      testing_support::WriteFile(Dist() / name, bytes);
-  }
-
-  // The Dos of the run, made on first use with the current directory at
-  // hostCwd; add drives and set hostCwd before.
-  testing_support::FaultyDos& Dos() {
-    if (!faulty_) {
-      host_ = drives.MakeDos(hostCwd.empty() ? Dist() : hostCwd);
-      faulty_ = std::make_unique<testing_support::FaultyDos>(*host_);
-    }
-    return *faulty_;
-  }
-
-  // Runs the installer with keys; false when it waited for a key after the
-  // last one (the screen it waited on is console.Shown()).
-  bool Run(std::string_view keys = {}) {
-    PushKeys(console, keys);
-    try {
-      end = install::RunInstaller(screen, Dos());
-      return true;
-    } catch (const screen::HeadlessConsole::OutOfKeys&) {
-      return false;
-    }
-  }
+  void PlaceDistribution() { install_test::PlaceDistribution(Dist()); }
 
   std::string Waiting() const { return Message(console.Shown()); }
 
-  // The events of a kind, in order.
-  std::vector<const Event*> EventsOf(EventKind kind) const {
-    std::vector<const Event*> found;
-    for (const Event& event : console.Events())
-      if (event.kind == kind) found.push_back(&event);
-    return found;
-  }
   // The first wait (key read, key wait or pause) at which MessageWindow showed
   // message; null when none did.
   const Event* Showing(std::string_view message) const {
@@ -187,16 +128,6 @@ class InstallRun {
       if (event->ms >= 1000) found.push_back(event);
     return found;
   }
-
-  testing_support::TempDrives drives;
-  fs::path hostCwd;
-  screen::HeadlessConsole console;
-  screen::Screen screen;
-  dos::ProgramEnd end{-1, {}};
-
- private:
-  std::unique_ptr<platform::posix::HostDos> host_;
-  std::unique_ptr<testing_support::FaultyDos> faulty_;
 };
 
 // Every file and folder under root by its path from root, with its bytes
@@ -215,9 +146,7 @@ inline std::map<std::string, Bytes> Tree(const fs::path& root) {
 inline void ExpectOrderlyEnd(const InstallRun& run) {
   EXPECT_EQ(run.end.code, 0);
   EXPECT_TRUE(run.end.report.empty());
-  EXPECT_EQ(run.screen.Video(), screen::VideoMemory{}) << "the screen is restored";
-  EXPECT_TRUE(run.screen.BlinkOn());
-  EXPECT_EQ(run.screen.GetCursorShape(), screen::CursorShape::Normal);
+  testing_support::ExpectScreenRestored(run);
   EXPECT_EQ(run.screen.TextAttr(), run.screen.StartupAttr());
 }
 

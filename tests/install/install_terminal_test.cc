@@ -14,6 +14,12 @@
 namespace install_test {
 namespace {
 
+// INSTALL.EXE with C: on driveC and D: on dist, as the shell of a terminal runs it.
+std::string Installer(const fs::path& driveC, const fs::path& dist) {
+  return "LANG=C.UTF-8 DOS_DRIVE_C=" + driveC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
+         INSTALL_PROGRAM;
+}
+
 TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   if (!testing_support::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
 
@@ -21,14 +27,12 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   const fs::path dist = dir / "dist";
   const fs::path driveC = dir / "c";
   fs::create_directories(driveC);
-  const auto files = DistributionFiles();
-  for (const auto& [name, bytes] : files) testing_support::WriteFile(dist / name, bytes);
+  PlaceDistribution(dist);
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + "LANG=C.UTF-8 DOS_DRIVE_C=" +
-                                   driveC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
-                                   INSTALL_PROGRAM + "; echo $? > " + exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + Installer(driveC, dist) +
+                                   "; echo $? > " + exitFile.string()));
 
   // The copying pauses 2 s after each of the eight files and 3 s after the last.
   testing_support::Play(
@@ -47,7 +51,7 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   EXPECT_EQ(testing_support::ReadFile(exitFile), Bytes({'0', '\n'}));
 
   const fs::path target = driveC / "PBOOK";
-  for (const auto& [name, bytes] : files) {
+  for (const auto& [name, bytes] : DistributionFiles()) {
     if (name == "ZOV.EXE") continue;
     EXPECT_EQ(testing_support::ReadFile(target / name), bytes) << name;
   }
@@ -57,8 +61,7 @@ TEST(InstallTerminal, InstallsIntoANewFolderWithTheModemSettings) {
   block.SetComPort(3);
   block.SetDialPrefix("ATDT");
   EXPECT_EQ(testing_support::ReadFile(target / "ZOV.EXE"),
-            testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
-                                          common::SettingsBlockSize));
+            MakeExeBytes(kZovSize, kBlockOffset, block));
 }
 
 // Recorded on the terminal, replayed with no terminal at all: the same folder.
@@ -70,16 +73,14 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
   const fs::path recordedC = dir / "c", replayedC = dir / "c2";
   fs::create_directories(recordedC);
   fs::create_directories(replayedC);
-  for (const auto& [name, bytes] : DistributionFiles())
-    testing_support::WriteFile(dist / name, bytes);
+  PlaceDistribution(dist);
   const fs::path answers = dir / "site.ans";
   const fs::path exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + "LANG=C.UTF-8 DOS_DRIVE_C=" +
-                                   recordedC.string() + " DOS_DRIVE_D=" + dist.string() + " " +
-                                   INSTALL_PROGRAM + " --record " + answers.string() +
-                                   "; echo $? > " + exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dist, "env " + testing_support::FastClock() + Installer(recordedC, dist) +
+                                   " --record " + answers.string() + "; echo $? > " +
+                                   exitFile.string()));
   testing_support::Play(
       tmux, {{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
              {"Is this acceptable?(Y/N)...", "Y"},
@@ -106,7 +107,7 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
       << replay.out;
   EXPECT_EQ(Tree(replayedC), Tree(recordedC));
   const common::SettingsBlock block =
-      BlockIn(testing_support::ReadFile(replayedC / "PBOOK" / "ZOV.EXE"));
+      BlockIn(testing_support::ReadFile(replayedC / "PBOOK" / "ZOV.EXE"), kBlockOffset);
   EXPECT_EQ(block.ComPort(), 2);
   EXPECT_EQ(block.ComIrq(), 5);
   EXPECT_EQ(block.DialPrefix(), "ATDP");
@@ -121,8 +122,7 @@ TEST(InstallTerminal, ASignalDuringACopyLeavesTheInstalledFileAndNoTemporaryFile
   testing_support::TempDir dir;
   const fs::path dist = dir / "dist";
   const fs::path target = dir / "c" / "PBOOK";
-  for (const auto& [name, bytes] : DistributionFiles())
-    testing_support::WriteFile(dist / name, bytes);
+  PlaceDistribution(dist);
   // Large enough that the copy is certainly caught under way.
   testing_support::WriteFile(dist / "INSTALL.EXE", Pattern(64 << 20, 7));
   const Bytes installed = Pattern(5000, 9);
@@ -131,10 +131,9 @@ TEST(InstallTerminal, ASignalDuringACopyLeavesTheInstalledFileAndNoTemporaryFile
   const fs::path pidFile = dir / "pid", exitFile = dir / "exit-code";
 
   testing_support::TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(dist, "sh -c 'echo $$ > " + pidFile.string() +
-                                   "; exec env LANG=C.UTF-8 DOS_DRIVE_C=" + (dir / "c").string() +
-                                   " DOS_DRIVE_D=" + dist.string() + " " + INSTALL_PROGRAM +
-                                   "'; echo $? > " + exitFile.string()));
+  ASSERT_TRUE(tmux.Start(dist, "sh -c 'echo $$ > " + pidFile.string() + "; exec env " +
+                                   Installer(dir / "c", dist) + "'; echo $? > " +
+                                   exitFile.string()));
   testing_support::Play(tmux, {{"Do you wish to install Dovrin Phone at this time (Y/N)?", "Y"},
                                {"Is this acceptable?(Y/N)...", "Y"},
                                {"already exists! Continue installation?(Y/N)...", "Y"}});

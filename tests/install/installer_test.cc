@@ -172,17 +172,16 @@ TEST(InstallerExitTest, EachEndSwitchesBlinkAndCursorInItsOwnOrder) {
     ASSERT_TRUE(run.Run(c.keys)) << "waiting on: " << run.Waiting();
     ExpectOrderlyEnd(run);
     const auto& events = run.console.Events();
-    const auto lastRead = std::find_if(events.rbegin(), events.rend(),
-                                       [](const Event& e) { return e.kind == EventKind::KeyRead; });
-    ASSERT_NE(lastRead, events.rend());
+    const Event* lastRead = testing_support::LastKeyRead(run.console);
+    ASSERT_NE(lastRead, nullptr);
     std::vector<int> steps;
-    for (auto e = lastRead.base(); e != events.end(); ++e) {
+    for (const Event* e = lastRead + 1; e != events.data() + events.size(); ++e) {
       ASSERT_EQ(e->kind, EventKind::Pause);
       steps.push_back(e->ms);
       EXPECT_EQ(e->blink, c.blinkWhileErasing);
     }
     ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(lastRead.base()->cursor.shape, c.cursorAtFirstStep);
+    EXPECT_EQ(lastRead[1].cursor.shape, c.cursorAtFirstStep);
     EXPECT_EQ(steps.back(), 20) << "the background shrinks last";
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << "after the 5 ms windows";
   }
@@ -251,7 +250,7 @@ TEST(InstallerTargetDirTest, StateTable) {
     SCOPED_TRACE(c.name);
     InstallRun run;
     if (c.setup) c.setup(run);
-    const bool ended = run.Run("Y" + c.keys);
+    const bool ended = run.Run("Y" + c.keys).has_value();
     if (c.waiting.empty()) {
       ASSERT_TRUE(ended) << "waiting on: " << run.Waiting();
       ExpectOrderlyEnd(run);
@@ -340,7 +339,7 @@ TEST(InstallerTargetDirTest, FreeSpaceOfExactly500000BytesIsEnough) {
     SCOPED_TRACE(testing::Message() << "free " << c.free);
     InstallRun run;
     run.Dos().SetFreeBytes(c.free);
-    const bool ended = run.Run("YY\r");
+    const bool ended = run.Run("YY\r").has_value();
     if (c.enough) {
       EXPECT_TRUE(ended);
       EXPECT_NE(run.Showing(kCopyFailed), nullptr);
@@ -362,8 +361,7 @@ TEST(InstallerTargetDirTest, FreeSpaceOfExactly500000BytesIsEnough) {
 TEST(InstallerTargetDirTest, FreeSpaceMustHoldTheFilesAsTheyAreNow) {
   // A ZOV.EXE of 600000 bytes: the eight files need more than 500000.
   const common::SettingsBlock block = ShippedBlock();
-  const Bytes zov =
-      testing_support::MakeExeBytes(600000, kBlockOffset, block.data(), common::SettingsBlockSize);
+  const Bytes zov = MakeExeBytes(600000, kBlockOffset, block);
   int32_t total = static_cast<int32_t>(zov.size());
   for (const auto& [name, bytes] : DistributionFiles())
     if (name != "ZOV.EXE") total += static_cast<int32_t>(bytes.size());

@@ -73,14 +73,13 @@ void ExpectZov(const fs::path& path, const BlockFields& fields) {
   block.SetComIrq(fields.comIrq);
   block.SetDialPrefix(fields.dialPrefix);
   const Bytes file = ReadFile(path);
-  const common::SettingsBlock stored = BlockIn(file);
+  const common::SettingsBlock stored = BlockIn(file, kBlockOffset);
   EXPECT_EQ(stored.DataFilePath(), fields.dataFilePath);
   EXPECT_EQ(stored.ModemPresent(), fields.modemPresent);
   EXPECT_EQ(stored.ComPort(), fields.comPort);
   EXPECT_EQ(stored.ComIrq(), fields.comIrq);
   EXPECT_EQ(stored.DialPrefix(), fields.dialPrefix);
-  EXPECT_EQ(file, testing_support::MakeExeBytes(kZovSize, kBlockOffset, block.data(),
-                                                common::SettingsBlockSize))
+  EXPECT_EQ(file, MakeExeBytes(kZovSize, kBlockOffset, block))
       << "nothing else of the file changed";
 }
 

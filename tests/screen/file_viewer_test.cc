@@ -64,9 +64,9 @@ class FileViewerTest : public ::testing::Test {
   }
   int Beeps() const {
     int count = 0;
-    for (const auto& event : console.Events())
-      if (event.kind == HeadlessConsole::EventKind::Beep && event.hz == 700 && event.ms == 100)
-        ++count;
+    for (const auto* beep :
+         testing_support::EventsOf(console, HeadlessConsole::EventKind::Beep, 100))
+      count += beep->hz == 700;
     return count;
   }
   // The row of the slider in column 80, 0 when there is none.

@@ -42,15 +42,12 @@ class LineEditorTest : public ::testing::Test {
     }
   }
   int Beeps() const {
-    int count = 0;
-    for (const auto& event : console.Events()) {
-      if (event.kind == HeadlessConsole::EventKind::Beep) {
-        EXPECT_EQ(event.hz, 700);
-        EXPECT_EQ(event.ms, 100);
-        ++count;
-      }
+    const auto beeps = testing_support::EventsOf(console, HeadlessConsole::EventKind::Beep);
+    for (const auto* beep : beeps) {
+      EXPECT_EQ(beep->hz, 700);
+      EXPECT_EQ(beep->ms, 100);
     }
-    return count;
+    return static_cast<int>(beeps.size());
   }
   const HeadlessConsole::Event& FirstKeyRead() const {
     const auto* event = testing_support::FirstEvent(console, HeadlessConsole::EventKind::KeyRead);

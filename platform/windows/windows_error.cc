@@ -8,17 +8,6 @@ namespace platform::windows {
 
 using dos::ErrorCode;
 using dos::HostOp;
-using dos::kAccessDenied;
-using dos::kDriveNotReady;
-using dos::kFileNotFound;
-using dos::kGeneralFailure;
-using dos::kInvalidFunction;
-using dos::kInvalidHandle;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::kShortWrite;
-using dos::kTooManyOpenFiles;
-using dos::kWriteProtected;
 
 namespace {
 
@@ -35,63 +24,63 @@ struct Mapping {
 constexpr Mapping kMappings[] = {
     // A missing final name is "file not found" where a file is looked for; the
     // folders on the way are checked before, so elsewhere it is the path.
-    {ERROR_FILE_NOT_FOUND, HostOp::Open, kFileNotFound},
-    {ERROR_FILE_NOT_FOUND, HostOp::Delete, kFileNotFound},
-    {ERROR_FILE_NOT_FOUND, std::nullopt, kPathNotFound},
-    {ERROR_PATH_NOT_FOUND, std::nullopt, kPathNotFound},
-    {ERROR_INVALID_DRIVE, std::nullopt, kPathNotFound},
-    {ERROR_INVALID_NAME, std::nullopt, kPathNotFound},
-    {ERROR_BAD_PATHNAME, std::nullopt, kPathNotFound},
-    {ERROR_FILENAME_EXCED_RANGE, std::nullopt, kPathNotFound},
-    {ERROR_DIRECTORY, std::nullopt, kPathNotFound},
-    {ERROR_CANT_RESOLVE_FILENAME, std::nullopt, kPathNotFound},
-    {ERROR_TOO_MANY_OPEN_FILES, std::nullopt, kTooManyOpenFiles},
-    {ERROR_ACCESS_DENIED, std::nullopt, kAccessDenied},
-    {ERROR_SHARING_VIOLATION, std::nullopt, kAccessDenied},
-    {ERROR_LOCK_VIOLATION, std::nullopt, kAccessDenied},
-    {ERROR_FILE_EXISTS, std::nullopt, kAccessDenied},
-    {ERROR_ALREADY_EXISTS, std::nullopt, kAccessDenied},
-    {ERROR_CANNOT_MAKE, std::nullopt, kAccessDenied},
-    {ERROR_DIR_NOT_EMPTY, std::nullopt, kAccessDenied},
-    {ERROR_CURRENT_DIRECTORY, std::nullopt, kAccessDenied},
-    {ERROR_DELETE_PENDING, std::nullopt, kAccessDenied},
-    {ERROR_PRIVILEGE_NOT_HELD, std::nullopt, kAccessDenied},
-    {ERROR_USER_MAPPED_FILE, std::nullopt, kAccessDenied},
+    {ERROR_FILE_NOT_FOUND, HostOp::Open, dos::kFileNotFound},
+    {ERROR_FILE_NOT_FOUND, HostOp::Delete, dos::kFileNotFound},
+    {ERROR_FILE_NOT_FOUND, std::nullopt, dos::kPathNotFound},
+    {ERROR_PATH_NOT_FOUND, std::nullopt, dos::kPathNotFound},
+    {ERROR_INVALID_DRIVE, std::nullopt, dos::kPathNotFound},
+    {ERROR_INVALID_NAME, std::nullopt, dos::kPathNotFound},
+    {ERROR_BAD_PATHNAME, std::nullopt, dos::kPathNotFound},
+    {ERROR_FILENAME_EXCED_RANGE, std::nullopt, dos::kPathNotFound},
+    {ERROR_DIRECTORY, std::nullopt, dos::kPathNotFound},
+    {ERROR_CANT_RESOLVE_FILENAME, std::nullopt, dos::kPathNotFound},
+    {ERROR_TOO_MANY_OPEN_FILES, std::nullopt, dos::kTooManyOpenFiles},
+    {ERROR_ACCESS_DENIED, std::nullopt, dos::kAccessDenied},
+    {ERROR_SHARING_VIOLATION, std::nullopt, dos::kAccessDenied},
+    {ERROR_LOCK_VIOLATION, std::nullopt, dos::kAccessDenied},
+    {ERROR_FILE_EXISTS, std::nullopt, dos::kAccessDenied},
+    {ERROR_ALREADY_EXISTS, std::nullopt, dos::kAccessDenied},
+    {ERROR_CANNOT_MAKE, std::nullopt, dos::kAccessDenied},
+    {ERROR_DIR_NOT_EMPTY, std::nullopt, dos::kAccessDenied},
+    {ERROR_CURRENT_DIRECTORY, std::nullopt, dos::kAccessDenied},
+    {ERROR_DELETE_PENDING, std::nullopt, dos::kAccessDenied},
+    {ERROR_PRIVILEGE_NOT_HELD, std::nullopt, dos::kAccessDenied},
+    {ERROR_USER_MAPPED_FILE, std::nullopt, dos::kAccessDenied},
     // A full disk: DOS's write stores fewer bytes and reports no error (the
     // count tells); data that did not reach the disk at a commit or close is a
     // short write; a file or folder that cannot be made is refused, as DOS
     // refuses one in a full directory.
-    {ERROR_DISK_FULL, HostOp::Write, kOk},
-    {ERROR_HANDLE_DISK_FULL, HostOp::Write, kOk},
-    {kDiskQuotaExceeded, HostOp::Write, kOk},
-    {ERROR_FILE_TOO_LARGE, HostOp::Write, kOk},
-    {ERROR_DISK_FULL, HostOp::Create, kAccessDenied},
-    {ERROR_DISK_FULL, HostOp::MakeDir, kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, HostOp::Create, kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, HostOp::MakeDir, kAccessDenied},
-    {kDiskQuotaExceeded, HostOp::Create, kAccessDenied},
-    {kDiskQuotaExceeded, HostOp::MakeDir, kAccessDenied},
-    {ERROR_DISK_FULL, std::nullopt, kShortWrite},
-    {ERROR_HANDLE_DISK_FULL, std::nullopt, kShortWrite},
-    {kDiskQuotaExceeded, std::nullopt, kShortWrite},
-    {ERROR_FILE_TOO_LARGE, std::nullopt, kShortWrite},
+    {ERROR_DISK_FULL, HostOp::Write, dos::kOk},
+    {ERROR_HANDLE_DISK_FULL, HostOp::Write, dos::kOk},
+    {kDiskQuotaExceeded, HostOp::Write, dos::kOk},
+    {ERROR_FILE_TOO_LARGE, HostOp::Write, dos::kOk},
+    {ERROR_DISK_FULL, HostOp::Create, dos::kAccessDenied},
+    {ERROR_DISK_FULL, HostOp::MakeDir, dos::kAccessDenied},
+    {ERROR_HANDLE_DISK_FULL, HostOp::Create, dos::kAccessDenied},
+    {ERROR_HANDLE_DISK_FULL, HostOp::MakeDir, dos::kAccessDenied},
+    {kDiskQuotaExceeded, HostOp::Create, dos::kAccessDenied},
+    {kDiskQuotaExceeded, HostOp::MakeDir, dos::kAccessDenied},
+    {ERROR_DISK_FULL, std::nullopt, dos::kShortWrite},
+    {ERROR_HANDLE_DISK_FULL, std::nullopt, dos::kShortWrite},
+    {kDiskQuotaExceeded, std::nullopt, dos::kShortWrite},
+    {ERROR_FILE_TOO_LARGE, std::nullopt, dos::kShortWrite},
     // Handles map to live Windows handles, so a refused handle was opened
     // without the access asked for, as when writing to a read-only handle.
-    {ERROR_INVALID_HANDLE, HostOp::Read, kAccessDenied},
-    {ERROR_INVALID_HANDLE, HostOp::Write, kAccessDenied},
-    {ERROR_INVALID_HANDLE, std::nullopt, kInvalidHandle},
-    {ERROR_INVALID_FUNCTION, std::nullopt, kInvalidFunction},
-    {ERROR_INVALID_PARAMETER, std::nullopt, kInvalidFunction},
-    {ERROR_NEGATIVE_SEEK, std::nullopt, kInvalidFunction},
-    {ERROR_NOT_SUPPORTED, std::nullopt, kInvalidFunction},
-    {ERROR_WRITE_PROTECT, std::nullopt, kWriteProtected},
-    {ERROR_NOT_READY, std::nullopt, kDriveNotReady},
-    {ERROR_BAD_UNIT, std::nullopt, kDriveNotReady},
-    {ERROR_DEV_NOT_EXIST, std::nullopt, kDriveNotReady},
-    {ERROR_BAD_NETPATH, std::nullopt, kDriveNotReady},
-    {ERROR_NETNAME_DELETED, std::nullopt, kDriveNotReady},
-    {ERROR_UNEXP_NET_ERR, std::nullopt, kDriveNotReady},
-    {ERROR_GEN_FAILURE, std::nullopt, kGeneralFailure},
+    {ERROR_INVALID_HANDLE, HostOp::Read, dos::kAccessDenied},
+    {ERROR_INVALID_HANDLE, HostOp::Write, dos::kAccessDenied},
+    {ERROR_INVALID_HANDLE, std::nullopt, dos::kInvalidHandle},
+    {ERROR_INVALID_FUNCTION, std::nullopt, dos::kInvalidFunction},
+    {ERROR_INVALID_PARAMETER, std::nullopt, dos::kInvalidFunction},
+    {ERROR_NEGATIVE_SEEK, std::nullopt, dos::kInvalidFunction},
+    {ERROR_NOT_SUPPORTED, std::nullopt, dos::kInvalidFunction},
+    {ERROR_WRITE_PROTECT, std::nullopt, dos::kWriteProtected},
+    {ERROR_NOT_READY, std::nullopt, dos::kDriveNotReady},
+    {ERROR_BAD_UNIT, std::nullopt, dos::kDriveNotReady},
+    {ERROR_DEV_NOT_EXIST, std::nullopt, dos::kDriveNotReady},
+    {ERROR_BAD_NETPATH, std::nullopt, dos::kDriveNotReady},
+    {ERROR_NETNAME_DELETED, std::nullopt, dos::kDriveNotReady},
+    {ERROR_UNEXP_NET_ERR, std::nullopt, dos::kDriveNotReady},
+    {ERROR_GEN_FAILURE, std::nullopt, dos::kGeneralFailure},
 };
 
 }  // namespace
@@ -102,7 +91,7 @@ ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op) {
       return mapping.code;
   }
   // Whatever else Windows reports is, to DOS, a failure of the device.
-  return kGeneralFailure;
+  return dos::kGeneralFailure;
 }
 
 }  // namespace platform::windows

@@ -19,27 +19,16 @@
 #include "platform/posix/posix_drive_map.h"
 #include "test_helpers.h"
 
-namespace platform::posix {
-
-using dos::Access;
-using dos::Dos;
-using dos::DosDate;
-using dos::DriveMap;
-using dos::ErrorCode;
-using dos::Handle;
-using dos::kAccessDenied;
-using dos::kFileNotFound;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::kTooManyOpenFiles;
-
+namespace dos {
 namespace {
 
+using namespace platform::posix;
+
 namespace fs = std::filesystem;
-using dos::contract::DosContractTest;
-using dos::contract::ExpectPathCalls;
-using dos::contract::LocalTime;
-using dos::contract::PathCall;
+using contract::DosContractTest;
+using contract::ExpectPathCalls;
+using contract::LocalTime;
+using contract::PathCall;
 using testing_support::ReadFile;
 using testing_support::ReadText;
 using testing_support::TempDir;
@@ -68,13 +57,13 @@ std::tm LocalTm(time_t time) {
 
 // The contract over HostDos: a read-only file is one without write permission,
 // and a file's time is its modification time as stat and localtime show it.
-class PosixHost : public dos::contract::DosHost {
+class PosixHost : public contract::DosHost {
  public:
   const char* Name() const override { return "HostDos"; }
   std::unique_ptr<Dos> MakeDos(const DriveMap& drives, const fs::path& hostCwd) const override {
     return std::make_unique<HostDos>(drives, testing_support::Utf8(hostCwd));
   }
-  void MakeReadOnly(const fs::path& path) const override { posix::MakeReadOnly(path); }
+  void MakeReadOnly(const fs::path& path) const override { dos::MakeReadOnly(path); }
   LocalTime LocalWriteTime(const fs::path& path) const override {
     struct stat info;
     EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
@@ -284,7 +273,7 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       HostDos dos(map, drive.string());
       dos.SetLinkConfinement(how);
       Handle handle = -1;
-      const ErrorCode code = dos::contract::Call(dos, c.call, c.path, handle);
+      const ErrorCode code = contract::Call(dos, c.call, c.path, handle);
       EXPECT_EQ(code, c.code);
       if (code == kOk && handle >= 0) {
         uint32_t count = 0;
@@ -480,4 +469,4 @@ TEST(HostDosStartTest, TheDefaultDriveCIsMadeOnlyWhenUsed) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace dos

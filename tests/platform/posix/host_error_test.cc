@@ -5,23 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-namespace platform::posix {
-
-using dos::ErrorCode;
-using dos::HostOp;
-using dos::kAccessDenied;
-using dos::kDriveNotReady;
-using dos::kFileNotFound;
-using dos::kGeneralFailure;
-using dos::kInvalidFunction;
-using dos::kInvalidHandle;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::kShortWrite;
-using dos::kTooManyOpenFiles;
-using dos::kWriteProtected;
-
+namespace dos {
 namespace {
+
+using platform::posix::HostErrorToDos;
 
 TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
   const struct {
@@ -73,4 +60,4 @@ TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace dos

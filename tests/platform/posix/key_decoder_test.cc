@@ -12,15 +12,7 @@
 
 #include "dos/code_page_437.h"
 
-namespace platform::posix {
-
-using screen::KeyPress;
-namespace scan = screen::scan;
-using screen::kBackspace;
-using screen::kCtrlR;
-using screen::kEnter;
-using screen::kEsc;
-using screen::kTab;
+namespace screen {
 
 // Readable failure output: "{ch 0, scan 0x48}".
 std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
@@ -31,6 +23,8 @@ std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
 }
 
 namespace {
+
+using namespace platform::posix;
 
 using namespace std::string_literals;
 
@@ -338,4 +332,4 @@ TEST(KeyDecoderTest, RandomBytesCutAtRandomPointsGiveTheKeysOfOnePiece) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace screen

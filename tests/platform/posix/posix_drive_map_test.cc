@@ -9,11 +9,10 @@
 
 #include "test_helpers.h"
 
-namespace platform::posix {
-
-using dos::DriveMap;
-
+namespace dos {
 namespace {
+
+using platform::posix::PosixDriveMap;
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -102,4 +101,4 @@ TEST(PosixDriveMapTest, DefaultDriveCIsCreatedOnFirstUse) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace dos

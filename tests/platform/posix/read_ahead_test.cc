@@ -16,15 +16,11 @@
 #include "platform/posix/host_dos.h"
 #include "test_helpers.h"
 
-namespace platform::posix {
-
-using dos::Access;
-using dos::Handle;
-using dos::kInvalidFunction;
-using dos::kOk;
-using dos::SeekFrom;
-
+namespace dos {
 namespace {
+
+using platform::posix::HostDos;
+using platform::posix::ReadAhead;
 
 namespace fs = std::filesystem;
 using testing_support::Bytes;
@@ -237,4 +233,4 @@ TEST_F(ReadAheadTest, WritingMovesThePointerAndSeeksFollowTheHostsRules) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace dos

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::posix {
+namespace screen {
 namespace {
+
+using namespace platform::posix;
 
 TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
   if (EntryColors("xterm") != 8 || EntryColors("xterm-256color") != 256)
@@ -57,4 +59,4 @@ TEST(TerminalTypeTest, KnowsTheXtermKind) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace screen

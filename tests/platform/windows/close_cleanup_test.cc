@@ -10,13 +10,10 @@
 #include "platform/windows/windows_dos.h"
 #include "test_helpers.h"
 
-namespace platform::windows {
-
-using dos::DriveMap;
-using dos::kOk;
-using dos::kPathNotFound;
-
+namespace dos {
 namespace {
+
+using namespace platform::windows;
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -64,4 +61,4 @@ TEST(CloseCleanup, WindowsDosMarksTheFileItsDosPathNames) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace dos

@@ -10,14 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::windows {
-
-using screen::KeyPress;
-namespace scan = screen::scan;
-using screen::kBackspace;
-using screen::kEnter;
-using screen::kEsc;
-using screen::kTab;
+namespace screen {
 
 std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
   char text[48];
@@ -27,6 +20,8 @@ std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
 }
 
 namespace {
+
+using platform::windows::DecodeInputRecord;
 
 // One record as printed: key down, repeat count, virtual key, scan code,
 // character, control key state.
@@ -242,4 +237,4 @@ TEST(ConsoleKeyDecoder, RecordsOtherThanKeysGiveNothing) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace screen

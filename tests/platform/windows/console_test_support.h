@@ -19,9 +19,7 @@ inline std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
              << (key.ctrlBreak ? ", Ctrl-Break}" : "}");
 }
 
-}  // namespace screen
-
-namespace platform::windows::console_test {
+namespace console_test {
 
 constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -92,4 +90,5 @@ inline std::wstring RowText(const ActiveBuffer& screen, int row, int col, int co
   return text;
 }
 
-}  // namespace platform::windows::console_test
+}  // namespace console_test
+}  // namespace screen

@@ -18,17 +18,10 @@
 #include "console_test_support.h"
 #include "screen/video_memory.h"
 
-namespace platform::windows {
-
-using screen::Cell;
-using screen::CursorShape;
-using screen::CursorState;
-using screen::KeyPress;
-namespace scan = screen::scan;
-using screen::kEnter;
-using screen::VideoMemory;
-
+namespace screen {
 namespace {
+
+using platform::windows::WindowsConsole;
 
 using namespace console_test;
 
@@ -165,4 +158,4 @@ TEST(WindowsConsole, StopPutsTheUsersScreenBufferBack) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace screen

@@ -14,25 +14,16 @@
 #include "test_helpers.h"
 #include "windows_fixtures.h"
 
-namespace platform::windows {
-
-using dos::Access;
-using dos::Dos;
-using dos::DosDate;
-using dos::DriveMap;
-using dos::Handle;
-using dos::kAccessDenied;
-using dos::kFileNotFound;
-using dos::kOk;
-using dos::kPathNotFound;
-
+namespace dos {
 namespace {
 
+using namespace platform::windows;
+
 namespace fs = std::filesystem;
-using dos::contract::DosContractTest;
-using dos::contract::ExpectPathCalls;
-using dos::contract::LocalTime;
-using dos::contract::PathCall;
+using contract::DosContractTest;
+using contract::ExpectPathCalls;
+using contract::LocalTime;
+using contract::PathCall;
 using testing_support::ReadText;
 using testing_support::TempDir;
 using testing_support::TempDrives;
@@ -53,7 +44,7 @@ bool NoHandleOpen(const fs::path& path) {
 
 // The contract over WindowsDos: a read-only file has the read-only attribute,
 // and a file's time is its last-write time as Windows shows it in local time.
-class WindowsHost : public dos::contract::DosHost {
+class WindowsHost : public contract::DosHost {
  public:
   const char* Name() const override { return "WindowsDos"; }
   std::unique_ptr<Dos> MakeDos(const DriveMap& drives, const fs::path& hostCwd) const override {
@@ -143,7 +134,7 @@ TEST_F(WindowsDosTest, TrailingDotsOfNamesAreDroppedAsWindowsDropsThem) {
 
   ASSERT_EQ(dos_->Create("C:\\PBOOK\\READ.ME.", handle), kOk);
   ASSERT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(dos::contract::Names(C() / L"PBook"), (std::vector<std::string>{"READ.ME", "Zov.Exe"}));
+  EXPECT_EQ(contract::Names(C() / L"PBook"), (std::vector<std::string>{"READ.ME", "Zov.Exe"}));
 }
 
 TEST_F(WindowsDosTest, DestructionClosesWhatIsStillOpen) {
@@ -225,7 +216,7 @@ TEST_F(WindowsDosLinkTest, PathsNeverLeaveTheirDrive) {
                              {"C:\\INNER", PathCall::ChangeDir, kOk},
                          });
   EXPECT_EQ(ReadText(outside_ / L"secret.txt"), "secret");
-  EXPECT_EQ(dos::contract::Names(outside_.path()), std::vector<std::string>{"secret.txt"});
+  EXPECT_EQ(contract::Names(outside_.path()), std::vector<std::string>{"secret.txt"});
   EXPECT_EQ(CurrentDir(), "C:\\INNER");
   EXPECT_FALSE(dos_->SameFile("C:\\OUT\\SECRET.TXT", "C:\\OUT\\SECRET.TXT"));
   EXPECT_TRUE(dos_->SameFile("C:\\INNER\\ZOV.EXE", "C:\\PBOOK\\ZOV.EXE"));
@@ -293,4 +284,4 @@ TEST(WindowsDosStartTest, StartsWhereTheWorkingDirectoryIs) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace dos

@@ -11,11 +11,11 @@
 #include "platform/windows/wide_text.h"
 #include "test_helpers.h"
 
-namespace platform::windows {
-
-using dos::DriveMap;
-
+namespace dos {
 namespace {
+
+using platform::windows::WideToUtf8;
+using platform::windows::WindowsDriveMap;
 
 namespace fs = std::filesystem;
 using Environment = std::map<std::string, std::string>;
@@ -131,4 +131,4 @@ TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace dos

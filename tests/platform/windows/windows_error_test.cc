@@ -4,23 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::windows {
-
-using dos::ErrorCode;
-using dos::HostOp;
-using dos::kAccessDenied;
-using dos::kDriveNotReady;
-using dos::kFileNotFound;
-using dos::kGeneralFailure;
-using dos::kInvalidFunction;
-using dos::kInvalidHandle;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::kShortWrite;
-using dos::kTooManyOpenFiles;
-using dos::kWriteProtected;
-
+namespace dos {
 namespace {
+
+using platform::windows::WindowsErrorToDos;
 
 TEST(WindowsErrorTest, MapsWindowsErrorsOntoDosCodes) {
   const struct {
@@ -72,4 +59,4 @@ TEST(WindowsErrorTest, MapsWindowsErrorsOntoDosCodes) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace dos

@@ -12,14 +12,10 @@
 #include "platform/windows/windows_console.h"
 #include "screen/video_memory.h"
 
-namespace platform::windows {
-
-using screen::Cell;
-using screen::CursorState;
-using screen::KeyPress;
-using screen::VideoMemory;
-
+namespace screen {
 namespace {
+
+using platform::windows::WindowsConsole;
 
 using namespace console_test;
 
@@ -50,4 +46,4 @@ TEST(WindowsSmallConsole, ShowsTheEnlargeNoticeAndTakesOnlyCtrlBreak) {
 }
 
 }  // namespace
-}  // namespace platform::windows
+}  // namespace screen

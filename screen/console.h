@@ -1,6 +1,7 @@
 // What stands behind the screen layer: something that shows the video memory,
-// delivers keys, keeps time and beeps. TerminalConsole is the real terminal,
-// HeadlessConsole the scripted one of the tests.
+// delivers keys, keeps time and beeps. The real consoles are the platform's
+// (platform::posix::TerminalConsole, platform::windows::WindowsConsole);
+// HeadlessConsole has no display, for the tests and unattended installations.
 #pragma once
 
 #include <chrono>

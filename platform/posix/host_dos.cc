@@ -21,29 +21,7 @@
 
 namespace platform::posix {
 
-using dos::Access;
-using dos::ClampedDateTime;
-using dos::Cp437ToUtf8;
-using dos::CurrentDirs;
-using dos::DosDate;
-using dos::DosDateTime;
-using dos::DosPath;
-using dos::DosUpperCase;
-using dos::DriveMap;
-using dos::ErrorCode;
-using dos::Handle;
-using dos::HostOp;
-using dos::kAccessDenied;
-using dos::kFileNotFound;
-using dos::kInvalidDrive;
-using dos::kInvalidHandle;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::PackStamp;
-using dos::ParseDosPath;
-using dos::SeekFrom;
-using dos::UnpackStamp;
-using dos::Utf8ToCp437;
+using namespace dos;
 
 namespace {
 

@@ -37,15 +37,7 @@
 
 namespace platform::posix {
 
-using screen::Cell;
-using screen::CursorShape;
-using screen::CursorState;
-using screen::FrameState;
-using screen::KeyPress;
-using screen::KeyQueue;
-using screen::NoticeLine;
-using screen::ScreenCols;
-using screen::VideoMemory;
+using namespace screen;
 
 namespace {
 

@@ -17,16 +17,7 @@
 
 namespace platform::windows {
 
-using screen::Cell;
-using screen::CursorShape;
-using screen::CursorState;
-using screen::FrameState;
-using screen::KeyPress;
-using screen::KeyQueue;
-using screen::NoticeLine;
-using screen::ScreenCols;
-using screen::ScreenRows;
-using screen::VideoMemory;
+using namespace screen;
 
 namespace {
 

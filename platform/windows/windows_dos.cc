@@ -11,27 +11,7 @@
 
 namespace platform::windows {
 
-using dos::Access;
-using dos::ClampedDateTime;
-using dos::CurrentDirs;
-using dos::DosDate;
-using dos::DosDateTime;
-using dos::DosPath;
-using dos::DriveMap;
-using dos::ErrorCode;
-using dos::Handle;
-using dos::HostOp;
-using dos::kAccessDenied;
-using dos::kFileNotFound;
-using dos::kInvalidDrive;
-using dos::kInvalidFunction;
-using dos::kInvalidHandle;
-using dos::kOk;
-using dos::kPathNotFound;
-using dos::PackStamp;
-using dos::ParseDosPath;
-using dos::SeekFrom;
-using dos::UnpackStamp;
+using namespace dos;
 
 namespace {
 

@@ -1,12 +1,15 @@
 // A Dos that passes every call on to another Dos and injects the faults that
 // real files cannot be made to show: a failing read, write, seek, commit or
-// close, a disk that fills up, a chosen figure of free space. It overrides only
-// the calls it can make faulty; the others go on through DosWrapper.
+// close, a refused rename, a disk that fills up, a folder changed mid-run, a chosen figure of free
+// space. It overrides only the calls it can make faulty; the others go on through DosWrapper.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "dos/dos.h"
 #include "dos/dos_wrapper.h"
@@ -15,19 +18,25 @@ namespace testing_support {
 
 class FaultyDos : public dos::DosWrapper {
  public:
-  enum class Op { Read, Write, Seek, Commit, Close };
+  enum class Op { Read, Write, Seek, Commit, Close, Replace };
 
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
   // A failing Read (ReadLent is one too), Write or Seek does nothing; a failing
-  // Commit does nothing; a failing Close still closes the file underneath, so
+  // Commit or Replace does nothing; a failing Close still closes the file underneath, so
   // no handle is left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
   void FailNext(Op op, dos::ErrorCode code) { FailNth(op, 1, code); }
   // The disk takes only `bytes` more bytes in all: a write beyond them stores
   // what still fits and reports success with fewer bytes written, as a full disk does.
   void LimitWrites(uint64_t bytes) { writeRoom_ = bytes; }
+  // Runs action with the path each time a file is marked for deletion on an
+  // interrupt, as a copy marks its temporary file just before making it: for
+  // a test that changes the folder at that moment, as another program might.
+  void OnDeleteOnInterrupt(std::function<void(std::string_view)> action) {
+    onDeleteOnInterrupt_ = std::move(action);
+  }
   // FreeBytes gives this figure for every drive.
   void SetFreeBytes(int32_t bytes) { freeBytes_ = bytes; }
   // How many calls of op arrived here, failed ones included.
@@ -67,6 +76,14 @@ class FaultyDos : public dos::DosWrapper {
     if (const auto fault = Trip(Op::Close)) return *fault;
     return error;
   }
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override {
+    if (onDeleteOnInterrupt_) onDeleteOnInterrupt_(path);
+    return DosWrapper::DeleteOnInterrupt(path);
+  }
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
+    if (const auto fault = Trip(Op::Replace)) return *fault;
+    return DosWrapper::Replace(from, to);
+  }
   int32_t FreeBytes(uint8_t drive) override {
     return freeBytes_ ? *freeBytes_ : DosWrapper::FreeBytes(drive);
   }
@@ -87,10 +104,12 @@ class FaultyDos : public dos::DosWrapper {
     return code;
   }
 
-  std::array<std::optional<Fault>, 5> faults_;
-  std::array<int, 5> calls_{};
+  static constexpr size_t kOps = static_cast<size_t>(Op::Replace) + 1;
+  std::array<std::optional<Fault>, kOps> faults_;
+  std::array<int, kOps> calls_{};
   std::optional<uint64_t> writeRoom_;
   std::optional<int32_t> freeBytes_;
+  std::function<void(std::string_view)> onDeleteOnInterrupt_;
 };
 
 }  // namespace testing_support

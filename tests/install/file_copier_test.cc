@@ -384,7 +384,7 @@ TEST(FileCopierTest, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
   const Bytes victim = Pattern(kZovSize, 5);
   testing_support::WriteFile(outside / "victim.exe", victim);
   const fs::path planted = run.Target() / "ZOV.EXE.PARTIAL-COPY";
-  run.Dos().OnDeleteOnInterrupt([&](std::string_view path) {
+  run.Dos().Before(FaultyDos::Op::DeleteOnInterrupt, [&](std::string_view path) {
     if (path.ends_with("ZOV.EXE.PARTIAL-COPY"))
       fs::create_hard_link(outside / "victim.exe", planted);
   });

@@ -430,8 +430,7 @@ ErrorCode HostDos::Close(Handle handle) {
 ErrorCode HostDos::Lock(Handle handle) {
   const OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
-  // flock belongs to the open file, not the process: a second handle of this
-  // program is refused as another program is, and closing the handle ends it.
+  // Closing the handle ends the lock.
   while (flock(file->descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Open);

@@ -31,6 +31,9 @@
 //   stamps after 2107 as 2107-12-31 23:59:58.
 // - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a
 //   missing folder or to a file gives kPathNotFound and changes nothing.
+// - Lock is flock: it belongs to the handle's open file, so a second handle
+//   of this program is refused it as another program is. Only those who lock
+//   are kept out; reading and writing through other handles go on.
 #pragma once
 
 #include <sys/types.h>

@@ -47,6 +47,9 @@
 //   source that is a folder, and on a read-only drive, and changes nothing.
 // - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
 //   folder or to a file gives kPathNotFound and changes nothing.
+// - Lock is LockFileEx over the whole file. Windows enforces it: while one
+//   handle holds it, reading or writing the file through any other handle
+//   fails (kAccessDenied), not only locking it.
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <thread>
 
 namespace common {
 
@@ -117,6 +118,13 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
     return FailOpen(error);
   }
   file_ = handle;
+  if (access != dos::Access::ReadOnly) {
+    if (const dos::ErrorCode error = LockWaiting()) {
+      dos_.Close(file_);
+      file_ = -1;
+      return FailOpen(error);
+    }
+  }
   open_ = true;
   name_ = name;
   knownSize_ = -1;
@@ -135,6 +143,16 @@ bool ExePatcher::OpenAndFind(std::string_view name, StampMode mode, const uint8_
   file_ = -1;
   open_ = false;
   return FailOpen(status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset));
+}
+
+dos::ErrorCode ExePatcher::LockWaiting() {
+  constexpr std::chrono::milliseconds kRetry{20};
+  const auto giveUp = std::chrono::steady_clock::now() + lockWait_;
+  for (;;) {
+    const dos::ErrorCode error = dos_.Lock(file_);
+    if (error != dos::kLockViolation || std::chrono::steady_clock::now() >= giveUp) return error;
+    std::this_thread::sleep_for(kRetry);
+  }
 }
 
 bool ExePatcher::FailOpen(uint16_t code) {

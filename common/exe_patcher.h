@@ -12,7 +12,15 @@
 // size is the one it had, and that the bytes last found, loaded or stored are
 // still there. If anything differs, nothing is written and the status is
 // kFileChanged.
+//
+// A patcher that opens the file for writing holds it locked (Dos::Lock) until
+// Close, so that the load, change and store of one program never interleave
+// with another's: two programs changing one file take turns and each change is
+// kept. Open waits up to LockWait for a lock another holds, then fails with
+// kLockViolation.
 #pragma once
+
+#include <chrono>
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +47,7 @@ inline constexpr uint16_t kIoErrorOffset = 10000;
 // Names longer than this cannot be opened (kPathNotFound), rather than being
 // cut to a different, shorter path.
 inline constexpr size_t kMaxFileNameLength = 79;
+inline constexpr std::chrono::milliseconds kDefaultLockWait{5000};
 
 class ExePatcher {
  public:
@@ -50,6 +59,7 @@ class ExePatcher {
 
   // The file is opened for reading and writing unless access says otherwise:
   // a patcher that only reads may take a read-only file, and its Store fails.
+  // Opened for writing, the file is locked first, before anything is read.
   bool Open(std::string_view name, StampMode mode, uint16_t windowSize,
             dos::Access access = dos::Access::ReadWrite);
   bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength,
@@ -71,6 +81,8 @@ class ExePatcher {
   // The reason of this patcher's last failed Open or OpenAndFind, 0 before
   // any; written only on failure, so a later success leaves it.
   uint16_t OpenFailureCode() const { return openFailureCode_; }
+  // How long Open waits for the lock of a file another holds.
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
   // Read-only views for tests and callers that need them.
   bool IsOpen() const { return open_; }
   uint16_t Status() const { return status_; }
@@ -89,8 +101,11 @@ class ExePatcher {
   StampMode mode_ = StampMode::LeaveToSystem;
   uint16_t status_ = 0;
   uint16_t openFailureCode_ = 0;
+  std::chrono::milliseconds lockWait_ = kDefaultLockWait;
   std::unique_ptr<uint8_t[]> window_;
 
+  // Locks the open file, trying again until lockWait_ has passed.
+  dos::ErrorCode LockWaiting();
   // Releases the window and leaves code as the reason; returns false.
   bool FailOpen(uint16_t code);
   // Leaves 10000 plus error in the status; returns false.

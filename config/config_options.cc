@@ -118,6 +118,12 @@ std::string Reason(dos::ErrorCode code) {
   return "error " + std::to_string(code) + ", " + std::string(dos::ErrorText(code));
 }
 
+// Why a load or store left status in the patcher.
+std::string StatusReason(uint16_t status) {
+  if (status == common::kFileChanged) return "another program changed the file since it was read";
+  return Reason(static_cast<dos::ErrorCode>(status - common::kIoErrorOffset));
+}
+
 struct Request {
   bool set = false;
   bool json = false;
@@ -183,6 +189,9 @@ int Carry(const Request& request, screen::ProgramHost& host) {
                            access)) {
     if (patcher.OpenFailureCode() == common::kIdNotFound) {
       err << kProgram << shownName << ": holds no settings block\n";
+    } else if (patcher.OpenFailureCode() == dos::kLockViolation) {
+      err << kProgram << shownName
+          << ": another program is changing its settings and did not finish in time; try again\n";
     } else {
       err << kProgram << shownName << ": cannot open it (" << Reason(patcher.OpenFailureCode())
           << ")\n";
@@ -192,8 +201,8 @@ int Carry(const Request& request, screen::ProgramHost& host) {
   patcher.Load(patcher.FoundOffset(), block.data(), common::SettingsBlockSize);
   // The status stays for the store to see: a block not wholly read is never written.
   if (const uint16_t status = patcher.Status(); status != 0) {
-    err << kProgram << shownName << ": cannot read its settings block ("
-        << Reason(static_cast<dos::ErrorCode>(status - common::kIoErrorOffset)) << ")\n";
+    err << kProgram << shownName << ": cannot read its settings block (" << StatusReason(status)
+        << ")\n";
     patcher.Close();
     return 1;
   }
@@ -201,8 +210,8 @@ int Carry(const Request& request, screen::ProgramHost& host) {
     for (const Change& change : request.changes) change(block);
     patcher.Store(patcher.FoundOffset(), block.data(), common::SettingsBlockSize);
     if (const uint16_t status = patcher.TakeStatus(); status != 0) {
-      err << kProgram << shownName << ": Error storing configuration data ("
-          << Reason(static_cast<dos::ErrorCode>(status - common::kIoErrorOffset)) << ")\n";
+      err << kProgram << shownName << ": Error storing configuration data (" << StatusReason(status)
+          << ")\n";
       patcher.Close();
       return 1;
     }

@@ -34,6 +34,12 @@ class Dos {
   virtual ErrorCode Open(std::string_view path, Access access, Handle& handle) = 0;
   // Creates a file, or cuts an existing one to length 0, open for read and write.
   virtual ErrorCode Create(std::string_view path, Handle& handle) = 0;
+  // Creates a new file, open for read and write, in one step with the check
+  // that the name is free, as DOS's create-new call does: a name that exists
+  // in any form (a file, a folder, a host link, even one that leads nowhere)
+  // gives kFileExists and is left as it is, so nothing that another program
+  // put there is ever written through. Otherwise it refuses as Create does.
+  virtual ErrorCode CreateNew(std::string_view path, Handle& handle) = 0;
   // Reads up to count bytes; got < count at the end of the file is no error.
   virtual ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) = 0;
   // Reads as Read does, but where the Dos holds the bytes already it lends
@@ -54,6 +60,15 @@ class Dos {
   // Flushes the file's data to stable storage (DOS commit file).
   virtual ErrorCode Commit(Handle handle) = 0;
   virtual ErrorCode Close(Handle handle) = 0;
+  // Locks the whole open file against every other handle, of this program or
+  // another, that asks for the lock: exclusive, without waiting, and held
+  // until the handle is closed. A file another handle holds locked gives
+  // kLockViolation; the caller may try again. The lock is advisory on every
+  // host: it keeps out only those who lock too; on Windows a locked file's
+  // bytes cannot be read or written through other handles meanwhile. For a
+  // read, change and write of a file that must not interleave with another
+  // program's.
+  virtual ErrorCode Lock(Handle handle) = 0;
   // The file's packed date and time (dos_stamp.h), local time.
   virtual ErrorCode GetStamp(Handle handle, uint32_t& stamp) = 0;
   virtual ErrorCode SetStamp(Handle handle, uint32_t stamp) = 0;

@@ -17,6 +17,8 @@ inline constexpr ErrorCode kTooManyOpenFiles = 4;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kInvalidHandle = 6;
 inline constexpr ErrorCode kInvalidDrive = 15;
+inline constexpr ErrorCode kLockViolation = 33;
+inline constexpr ErrorCode kFileExists = 80;
 inline constexpr ErrorCode kShortRead = 100;
 inline constexpr ErrorCode kShortWrite = 101;
 inline constexpr ErrorCode kFileNotOpen = 103;
@@ -42,6 +44,10 @@ constexpr std::string_view ErrorText(ErrorCode code) {
       return "invalid handle";
     case kInvalidDrive:
       return "invalid drive";
+    case kLockViolation:
+      return "lock violation";
+    case kFileExists:
+      return "file exists";
     case kShortRead:
       return "the file ends too soon";
     case kShortWrite:

@@ -27,6 +27,9 @@ class DosWrapper : public Dos {
   ErrorCode Create(std::string_view path, Handle& handle) override {
     return target_.Create(path, handle);
   }
+  ErrorCode CreateNew(std::string_view path, Handle& handle) override {
+    return target_.CreateNew(path, handle);
+  }
   ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override {
     return target_.Read(handle, buffer, count, got);
   }
@@ -42,6 +45,7 @@ class DosWrapper : public Dos {
   }
   ErrorCode Commit(Handle handle) override { return target_.Commit(handle); }
   ErrorCode Close(Handle handle) override { return target_.Close(handle); }
+  ErrorCode Lock(Handle handle) override { return target_.Lock(handle); }
   ErrorCode GetStamp(Handle handle, uint32_t& stamp) override {
     return target_.GetStamp(handle, stamp);
   }

@@ -130,7 +130,7 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   CheckTransferError();
 
   PartialCopy partial(in_.dos, destination + std::string(kPartialCopySuffix));
-  pending_ = in_.dos.Create(partial.Path(), destinationFile);
+  pending_ = CreatePartial(partial.Path(), destinationFile);
   if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
   CheckTransferError();
 
@@ -140,6 +140,17 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   if (pending_ == dos::kOk) partial.Renamed();
   CheckTransferError();
   ShowProgress(weight, total);
+}
+
+dos::ErrorCode FileCopier::CreatePartial(const std::string& path, dos::Handle& file) {
+  // Anything already under the name, a link another program put there
+  // included, is only ever removed, never written through: deleting a link
+  // leaves what it leads to alone. A name taken again at once is a transfer
+  // error, not a race to keep running.
+  dos::ErrorCode error = in_.dos.CreateNew(path, file);
+  if (error != dos::kFileExists) return error;
+  error = in_.dos.Delete(path);
+  return error == dos::kOk ? in_.dos.CreateNew(path, file) : error;
 }
 
 void FileCopier::CopyData(dos::Handle source, dos::Handle destination,

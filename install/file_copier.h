@@ -12,7 +12,9 @@
 // Each file is copied into a temporary file beside its destination (its name
 // and kPartialCopySuffix), committed to the disk, and only then renamed over
 // the destination, so an existing destination stays as it was until the new
-// copy is whole. The temporary file is deleted on every other end, a signal
+// copy is whole. The temporary file is always made new (CreateNew), so no
+// file or link found under its name is written through; one found there is
+// deleted first. The temporary file is deleted on every other end, a signal
 // from outside included; one left by a kill that nothing can catch is deleted
 // by the next installation into the folder. A destination that exists but
 // cannot be written (read-only) is a transfer error, as it always was. Run
@@ -88,6 +90,8 @@ class FileCopier {
   // Copies source to destination and commits it; a short write leaves
   // kShortWrite pending.
   void CopyData(dos::Handle source, dos::Handle destination, const std::string& destinationPath);
+  // Makes the temporary file path new, deleting what holds the name first.
+  dos::ErrorCode CreatePartial(const std::string& path, dos::Handle& file);
   // Deletes the temporary files that an interrupted installation left in TargetDir.
   void RemoveLeftovers();
   // Closes what is open, deletes the incomplete destination and ends the

@@ -13,6 +13,10 @@ ErrorCode PresentingDos::Create(std::string_view path, Handle& handle) {
   return Presented().Create(path, handle);
 }
 
+ErrorCode PresentingDos::CreateNew(std::string_view path, Handle& handle) {
+  return Presented().CreateNew(path, handle);
+}
+
 ErrorCode PresentingDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
   return Presented().Read(handle, buffer, count, got);
 }

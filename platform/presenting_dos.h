@@ -5,7 +5,8 @@
 // not only at the next key read or pause. Every call is passed on unchanged;
 // those that only touch the Dos's own state (the file pointer, the file marked
 // for an interrupt, the current drive and directory) and the date do not
-// present, and go on through DosWrapper as they are.
+// present, and go on through DosWrapper as they are; so does Lock, which
+// never waits.
 //
 // The composition root puts it between the program and the host's Dos, so the
 // programs themselves stay free of any thought about when output goes out.
@@ -23,6 +24,7 @@ class PresentingDos : public dos::DosWrapper {
 
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
+  dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
   dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
                           uint32_t& got) override;

@@ -1,12 +1,16 @@
 // A Dos that passes every call on to another Dos and injects the faults that
 // real files cannot be made to show: a failing read, write, seek, commit or
-// close, a disk that fills up, a chosen figure of free space. It overrides only
+// close, a refused rename, a disk that fills up, a chosen figure of free
+// space, a file changed by another program at a chosen call. It overrides only
 // the calls it can make faulty; the others go on through DosWrapper.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "dos/dos.h"
 #include "dos/dos_wrapper.h"
@@ -15,19 +19,27 @@ namespace testing_support {
 
 class FaultyDos : public dos::DosWrapper {
  public:
-  enum class Op { Read, Write, Seek, Commit, Close };
+  enum class Op { Read, Write, Seek, Commit, Close, Replace, DeleteOnInterrupt, IsFileAt };
 
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
-  // A failing Read (ReadLent is one too), Write or Seek does nothing; a failing
-  // Commit does nothing; a failing Close still closes the file underneath, so
-  // no handle is left over.
+  // A failing Read (ReadLent is one too), Write, Seek, Commit or Replace does
+  // nothing; a failing Close still closes the file underneath, so no handle is
+  // left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
   void FailNext(Op op, dos::ErrorCode code) { FailNth(op, 1, code); }
   // The disk takes only `bytes` more bytes in all: a write beyond them stores
   // what still fits and reports success with fewer bytes written, as a full disk does.
   void LimitWrites(uint64_t bytes) { writeRoom_ = bytes; }
+  // Runs action with the path each time a call of op arrives, before it goes
+  // on: for a test that changes the files at that moment, as another program
+  // might. For the calls that take a path and cannot fail here: a copy marks
+  // its temporary file (DeleteOnInterrupt) just before making it, and a
+  // patcher asks IsFileAt first of all before a store.
+  void Before(Op op, std::function<void(std::string_view path)> action) {
+    before_[Index(op)] = std::move(action);
+  }
   // FreeBytes gives this figure for every drive.
   void SetFreeBytes(int32_t bytes) { freeBytes_ = bytes; }
   // How many calls of op arrived here, failed ones included.
@@ -67,6 +79,18 @@ class FaultyDos : public dos::DosWrapper {
     if (const auto fault = Trip(Op::Close)) return *fault;
     return error;
   }
+  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override {
+    Arrive(Op::DeleteOnInterrupt, path);
+    return DosWrapper::DeleteOnInterrupt(path);
+  }
+  bool IsFileAt(dos::Handle handle, std::string_view path) override {
+    Arrive(Op::IsFileAt, path);
+    return DosWrapper::IsFileAt(handle, path);
+  }
+  dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
+    if (const auto fault = Trip(Op::Replace)) return *fault;
+    return DosWrapper::Replace(from, to);
+  }
   int32_t FreeBytes(uint8_t drive) override {
     return freeBytes_ ? *freeBytes_ : DosWrapper::FreeBytes(drive);
   }
@@ -77,6 +101,11 @@ class FaultyDos : public dos::DosWrapper {
     dos::ErrorCode code;
   };
   static size_t Index(Op op) { return static_cast<size_t>(op); }
+  // Counts a call that cannot fail here and runs what is to come before it.
+  void Arrive(Op op, std::string_view path) {
+    ++calls_[Index(op)];
+    if (before_[Index(op)]) before_[Index(op)](path);
+  }
   // Counts the call; the fault's code when this is the call that is to fail.
   std::optional<dos::ErrorCode> Trip(Op op) {
     ++calls_[Index(op)];
@@ -87,10 +116,12 @@ class FaultyDos : public dos::DosWrapper {
     return code;
   }
 
-  std::array<std::optional<Fault>, 5> faults_;
-  std::array<int, 5> calls_{};
+  static constexpr size_t kOps = static_cast<size_t>(Op::IsFileAt) + 1;
+  std::array<std::optional<Fault>, kOps> faults_;
+  std::array<int, kOps> calls_{};
   std::optional<uint64_t> writeRoom_;
   std::optional<int32_t> freeBytes_;
+  std::array<std::function<void(std::string_view)>, kOps> before_;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -281,6 +282,14 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
 }
 
 ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
+  return MakeFile(path, /*fresh=*/false, handle);
+}
+
+ErrorCode HostDos::CreateNew(std::string_view path, Handle& handle) {
+  return MakeFile(path, /*fresh=*/true, handle);
+}
+
+ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
   if (OnReadOnlyDrive(resolved)) return kAccessDenied;
@@ -289,16 +298,20 @@ ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
     return error;
   struct stat info;
   if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fresh) return kFileExists;
     if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
   } else {
     if (errno != ENOENT) return HostErrorToDos(errno, HostOp::Create);
     if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
     if (IsReadOnly(info)) return kAccessDenied;
   }
-  const int descriptor =
-      openat(entry.folder, entry.name.c_str(),
-             O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Create);
+  // O_EXCL makes the check above one step with the creation: a name put there
+  // meanwhile, a link included, fails it.
+  const int descriptor = openat(
+      entry.folder, entry.name.c_str(),
+      O_RDWR | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+  if (descriptor < 0)
+    return fresh && errno == EEXIST ? kFileExists : HostErrorToDos(errno, HostOp::Create);
   entry = ConfinedEntry();
   handle = Adopt(descriptor);
   // Cutting the file took away what other handles of it hold read ahead.
@@ -387,6 +400,17 @@ ErrorCode HostDos::Close(Handle handle) {
   if (closing.stamp) ApplyStamp(closing.descriptor, *closing.stamp);
   // The descriptor is gone even when close reports EINTR.
   if (close(closing.descriptor) != 0 && errno != EINTR) return HostErrorToDos(errno, HostOp::Close);
+  return kOk;
+}
+
+ErrorCode HostDos::Lock(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  // Closing the handle ends the lock.
+  while (flock(file->descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Open);
+  }
   return kOk;
 }
 

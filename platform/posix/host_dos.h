@@ -31,6 +31,9 @@
 //   stamps after 2107 as 2107-12-31 23:59:58.
 // - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a
 //   missing folder or to a file gives kPathNotFound and changes nothing.
+// - Lock is flock: it belongs to the handle's open file, so a second handle
+//   of this program is refused it as another program is. Only those who lock
+//   are kept out; reading and writing through other handles go on.
 #pragma once
 
 #include <sys/types.h>
@@ -61,6 +64,7 @@ class HostDos : public dos::Dos {
 
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
+  dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
   dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
                           uint32_t& got) override;
@@ -70,6 +74,7 @@ class HostDos : public dos::Dos {
                       int64_t& position) override;
   dos::ErrorCode Commit(dos::Handle handle) override;
   dos::ErrorCode Close(dos::Handle handle) override;
+  dos::ErrorCode Lock(dos::Handle handle) override;
   dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
   dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
@@ -123,6 +128,8 @@ class HostDos : public dos::Dos {
     ino_t inode = 0;
   };
 
+  // Create, or CreateNew when fresh.
+  dos::ErrorCode MakeFile(std::string_view path, bool fresh, dos::Handle& handle);
   // op names the call, for the code of a folder that cannot be listed.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that

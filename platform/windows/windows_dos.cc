@@ -353,11 +353,20 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
 }
 
 ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
+  return MakeFile(path, /*fresh=*/false, handle);
+}
+
+ErrorCode WindowsDos::CreateNew(std::string_view path, Handle& handle) {
+  return MakeFile(path, /*fresh=*/true, handle);
+}
+
+ErrorCode WindowsDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (OnReadOnlyDrive(resolved) ||
-      (resolved.exists &&
-       (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
+  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
+  if (fresh && resolved.exists) return kFileExists;
+  if (resolved.exists &&
+      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     return kAccessDenied;
   }
   // An existing file is opened as it is and only cut once it is known to lie
@@ -368,7 +377,12 @@ ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
   const HANDLE file =
       CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
                   resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Create);
+  if (file == INVALID_HANDLE_VALUE) {
+    // A name put there since it was looked for.
+    const DWORD error = GetLastError();
+    if (fresh && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) return kFileExists;
+    return WindowsErrorToDos(error, HostOp::Create);
+  }
   if (!IsFileIn(file, resolved.rootFinalPath)) {
     if (!resolved.exists) {
       FILE_DISPOSITION_INFO remove{TRUE};
@@ -461,6 +475,19 @@ ErrorCode WindowsDos::Close(Handle handle) {
   // after it; Windows may move it with the write, so it is given again.
   if (closing.stamp) ApplyStamp(Native(closing.handle), *closing.stamp);
   return CloseHandle(Native(closing.handle)) ? kOk : LastError(HostOp::Close);
+}
+
+ErrorCode WindowsDos::Lock(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  // The whole file, however far it grows; the lock ends when the handle is closed.
+  OVERLAPPED from{};
+  if (LockFileEx(Native(file->handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                 MAXDWORD, MAXDWORD, &from)) {
+    return kOk;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Open);
 }
 
 ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {

@@ -47,6 +47,9 @@
 //   source that is a folder, and on a read-only drive, and changes nothing.
 // - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
 //   folder or to a file gives kPathNotFound and changes nothing.
+// - Lock is LockFileEx over the whole file. Windows enforces it: while one
+//   handle holds it, reading or writing the file through any other handle
+//   fails (kAccessDenied), not only locking it.
 #pragma once
 
 #include <array>
@@ -76,6 +79,7 @@ class WindowsDos : public dos::Dos {
 
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
+  dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override;
@@ -83,6 +87,7 @@ class WindowsDos : public dos::Dos {
                       int64_t& position) override;
   dos::ErrorCode Commit(dos::Handle handle) override;
   dos::ErrorCode Close(dos::Handle handle) override;
+  dos::ErrorCode Lock(dos::Handle handle) override;
   dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
   dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
@@ -141,6 +146,8 @@ class WindowsDos : public dos::Dos {
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
   };
 
+  // Create, or CreateNew when fresh.
+  dos::ErrorCode MakeFile(std::string_view path, bool fresh, dos::Handle& handle);
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/settings_block.h"
@@ -137,6 +140,104 @@ TEST_F(ExePatcherTest, StoreRewritesExactlyTheChangedBytes) {
   EXPECT_EQ(ChangedOffsets(original, stored), (std::vector<size_t>{popup + 1, pulse}));
   EXPECT_EQ(stored[popup + 1], 0x0C);
   EXPECT_EQ(stored[pulse], 'P');
+}
+
+// Each store becomes what the next one checks the file against: a second
+// block stored after the first is no change made by another program.
+TEST_F(ExePatcherTest, TwoStoresOfDifferentBlocksBothSucceed) {
+  const size_t size = 40000, earlier = 1000, later = 30000;
+  const SettingsBlock file = FileBlock();
+  Bytes original = MakeExeBytes(size, earlier, file);
+  std::memcpy(original.data() + later, file.data(), kBlock);
+  WriteFile(HostExe(), original);
+  ExePatcher patcher(*dos_);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  ASSERT_EQ(patcher.FoundOffset(), static_cast<int32_t>(later));
+  patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+  ASSERT_EQ(patcher.TakeStatus(), 0);
+
+  SettingsBlock first = block_, second = block_;
+  first.SetPopupHotKey(0x0C19);
+  second.SetDialPrefix("ATDP");
+  patcher.Store(static_cast<int32_t>(later), first.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+  patcher.Store(static_cast<int32_t>(earlier), second.data(), kBlock);
+  EXPECT_EQ(patcher.TakeStatus(), 0);
+  patcher.Close();
+
+  Bytes expected = original;
+  std::memcpy(expected.data() + later, first.data(), kBlock);
+  std::memcpy(expected.data() + earlier, second.data(), kBlock);
+  EXPECT_EQ(ReadFile(HostExe()), expected);
+}
+
+// Another program that changes the file in place between the load and the
+// store, anywhere: the store writes nothing and says so.
+TEST_F(ExePatcherTest, AFileChangedInPlaceAfterTheLoadIsRefused) {
+  const size_t size = 20000, offset = 12000;
+  const Bytes original = MakeExeBytes(size, offset, FileBlock());
+  Bytes grown = original, cut = original, rewritten = original;
+  grown.insert(grown.end(), 100, 0x55);
+  cut.resize(size - 10);
+  rewritten[offset + SettingsBlock::kPopupHotKeyOffset] ^= 0xFF;
+  const struct {
+    const char* name;
+    Bytes now;
+  } cases[] = {
+      {"grown at the end", grown}, {"cut at the end", cut}, {"block rewritten", rewritten}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(HostExe(), original);
+    ExePatcher patcher(*dos_);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+    ASSERT_EQ(patcher.TakeStatus(), 0);
+    {
+      std::ofstream inPlace(HostExe(), std::ios::binary | std::ios::in | std::ios::out);
+      inPlace.write(reinterpret_cast<const char*>(c.now.data()),
+                    static_cast<std::streamsize>(c.now.size()));
+    }
+    if (c.now.size() < original.size()) fs::resize_file(HostExe(), c.now.size());
+    block_.SetPopupHotKey(0x0C19);
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), kFileChanged);
+    patcher.Close();
+    EXPECT_EQ(ReadFile(HostExe()), c.now) << "nothing written";
+  }
+}
+
+// Opened for writing, the file is the patcher's alone until it is closed:
+// another patcher waits for it, and gives up after its wait.
+TEST_F(ExePatcherTest, APatcherThatWritesHoldsTheFileUntilClosed) {
+  const Bytes original = MakeExe(5000, 100);
+  const auto otherDos = drives_.MakeDos();
+  auto holder = std::make_unique<ExePatcher>(*dos_);
+  ASSERT_TRUE(holder->OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+
+  ExePatcher reader(*otherDos);
+  EXPECT_TRUE(reader.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize,
+                                 dos::Access::ReadOnly))
+      << "reading takes no lock";
+  reader.Close();
+
+  ExePatcher waiter(*otherDos);
+  waiter.SetLockWait(std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(waiter.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(waiter.OpenFailureCode(), dos::kLockViolation);
+  EXPECT_FALSE(waiter.IsOpen());
+
+  // Released while the other waits: it goes on as soon as it can.
+  waiter.SetLockWait(kDefaultLockWait);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.reset();
+  });
+  EXPECT_TRUE(waiter.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  release.join();
+  waiter.Close();
+  EXPECT_EQ(ReadFile(HostExe()), original);
 }
 
 TEST_F(ExePatcherTest, ChoosesAmongSeveralCopies) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,19 +253,41 @@ TEST(ConfigOptions, AFileItCannotUseEndsWithExitCode1) {
 }
 
 TEST(ConfigOptions, AFailedStoreEndsWithExitCode1) {
-  OptionsRun run;
-  const Bytes file = run.config.PlaceExe();
-  auto dos = run.config.drives.MakeDos();
-  TestHost host(*dos);
-  host.hostFileFaults = [](testing_support::FaultyDos& faulty) {
-    faulty.FailNext(testing_support::FaultyDos::Op::Write, dos::kWriteProtected);
+  using testing_support::FaultyDos;
+  const struct {
+    const char* what;
+    std::function<void(FaultyDos&, const fs::path& exe)> fault;
+    std::string reason;
+    bool grown;  // the file as the other program left it, 10 bytes longer
+  } cases[] = {
+      {"a write-protected disk",
+       [](FaultyDos& faulty, const fs::path&) {
+         faulty.FailNext(FaultyDos::Op::Write, dos::kWriteProtected);
+       },
+       "error 150, write-protected disk", false},
+      {"a file changed after the load",
+       [](FaultyDos& faulty, const fs::path& exe) {
+         faulty.Before(FaultyDos::Op::IsFileAt, [exe](std::string_view) {
+           std::ofstream(exe, std::ios::binary | std::ios::app) << "0123456789";
+         });
+       },
+       "another program changed the file since it was read", true},
   };
-  EXPECT_EQ(config::RunConfigOptions({"--set", "popup=B", run.config.ExePath().string()}, host), 1);
-  EXPECT_EQ(host.err.str(), "ZOVCFIG.EXE: " + run.config.ExePath().string() +
-                                ": Error storing configuration data (error 150, write-protected "
-                                "disk)\n");
-  EXPECT_EQ(host.out.str(), "");
-  EXPECT_EQ(run.config.ExeBytes(), file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OptionsRun run;
+    Bytes file = run.config.PlaceExe();
+    if (c.grown) file.insert(file.end(), {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+    auto dos = run.config.drives.MakeDos();
+    TestHost host(*dos);
+    const fs::path exe = run.config.ExePath();
+    host.hostFileFaults = [&](FaultyDos& faulty) { c.fault(faulty, exe); };
+    EXPECT_EQ(config::RunConfigOptions({"--set", "popup=B", exe.string()}, host), 1);
+    EXPECT_EQ(host.err.str(), "ZOVCFIG.EXE: " + exe.string() +
+                                  ": Error storing configuration data (" + c.reason + ")\n");
+    EXPECT_EQ(host.out.str(), "");
+    EXPECT_EQ(run.config.ExeBytes(), file);
+  }
 }
 
 // The program itself, with no terminal: the options need none.
@@ -288,6 +312,36 @@ TEST(ConfigOptions, TheProgramRunsThemWithoutATerminal) {
             1);
   EXPECT_EQ(BlockIn(testing_support::ReadFile(dir / "ZOV.EXE"), kBlockOffset).PopupHotKey(),
             0x0647);
+}
+
+// Two programs setting one file at once take turns: both end well and each
+// change is kept, every time. Each pair has a file of its own; the pairs run
+// one after the other, the two of a pair at the same moment.
+TEST(ConfigOptions, TwoSetsAtOnceKeepBothChanges) {
+  constexpr int kPairs = 50;
+  testing_support::TempDir dir;
+  const common::SettingsBlock defaults;
+  const Bytes original = MakeExeBytes(kExeSize, kBlockOffset, defaults);
+  for (int i = 0; i < kPairs; ++i)
+    testing_support::WriteFile(dir / std::to_string(i) / "ZOV.EXE", original);
+  const std::string set = std::string(ZOVCFIG_PROGRAM) + " --set ";
+  const std::string script =
+      "cd " + testing_support::ShellQuoted(dir.path().string()) + " && for i in $(seq 0 " +
+      std::to_string(kPairs - 1) + "); do " + set + "popup=B $i/ZOV.EXE >/dev/null 2>&1 & a=$!; " +
+      set + "dial=pulse $i/ZOV.EXE >/dev/null 2>&1 & b=$!; wait $a; ra=$?; wait $b; " +
+      "echo \"$i $ra $?\"; done </dev/null";
+  const auto pairs = testing_support::RunCommand(script);
+  ASSERT_EQ(pairs.exitCode, 0) << pairs.out;
+  std::string expectedCodes;
+  for (int i = 0; i < kPairs; ++i) expectedCodes += std::to_string(i) + " 0 0\n";
+  EXPECT_EQ(pairs.out, expectedCodes);
+  int lost = 0;
+  for (int i = 0; i < kPairs; ++i) {
+    const common::SettingsBlock block =
+        BlockIn(testing_support::ReadFile(dir / std::to_string(i) / "ZOV.EXE"), kBlockOffset);
+    if (block.PopupHotKey() != 0x0647 || block.DialPrefix() != "ATDP") ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "pairs of " << kPairs << " that lost a change";
 }
 
 }  // namespace

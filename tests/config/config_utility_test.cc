@@ -255,6 +255,7 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       {"read-only ZOV.EXE", true},
       {"block in the last 744 bytes", false},
       {"ZOV.EXE a link out of the drive", true},
+      {"ZOV.EXE locked by another program beyond the wait", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +263,7 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
     const std::string name = c.name;
     std::optional<Bytes> original;
     testing_support::TempDir outside;
+    std::unique_ptr<dos::Dos> holder;  // the other program, holding its lock to the end
     if (name == "no identifier") {
       // "PHONE" behind a byte other than 05 is no identifier.
       common::SettingsBlock block = LoadedBlock();
@@ -278,6 +280,12 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       testing_support::WriteFile(outside / "ZOV.EXE", Bytes{});
       fs::create_symlink(outside / "ZOV.EXE", run.ExePath());
       run.PlaceExeBytes(*original);
+    } else if (name == "ZOV.EXE locked by another program beyond the wait") {
+      original = run.PlaceExe();
+      holder = run.drives.MakeDos();
+      dos::Handle held = -1;
+      ASSERT_EQ(holder->Open("ZOV.EXE", dos::Access::ReadWrite, held), dos::kOk);
+      ASSERT_EQ(holder->Lock(held), dos::kOk);
     }
     EXPECT_EQ(run.Run("PHS"), 0);
 

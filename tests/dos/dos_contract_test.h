@@ -65,12 +65,21 @@ inline void PrintTo(const DosHost* host, std::ostream* out) {
 }
 
 // A call of the Dos that takes a path, for tables of cases.
-enum class PathCall { OpenRead, OpenWrite, OpenBoth, Create, Delete, MakeDir, ChangeDir };
+enum class PathCall {
+  OpenRead,
+  OpenWrite,
+  OpenBoth,
+  Create,
+  CreateNew,
+  Delete,
+  MakeDir,
+  ChangeDir
+};
 
 inline std::ostream& operator<<(std::ostream& out, PathCall call) {
   static constexpr const char* kNames[] = {
-      "open to read", "open to write",  "open to read and write", "create",
-      "delete",       "make directory", "change directory"};
+      "open to read", "open to write", "open to read and write", "create",
+      "create new",   "delete",        "make directory",         "change directory"};
   return out << kNames[static_cast<int>(call)];
 }
 
@@ -85,6 +94,8 @@ inline ErrorCode Call(Dos& dos, PathCall call, std::string_view path, Handle& ha
       return dos.Open(path, Access::ReadWrite, handle);
     case PathCall::Create:
       return dos.Create(path, handle);
+    case PathCall::CreateNew:
+      return dos.CreateNew(path, handle);
     case PathCall::Delete:
       return dos.Delete(path);
     case PathCall::MakeDir:
@@ -180,6 +191,67 @@ TEST_P(DosContractTest, OpenAndCreateRefuseWithDosCodes) {
   EXPECT_FALSE(fs::exists(C() / "NOFOLDER"));
   EXPECT_EQ(Names(C()), (std::vector<std::string>{"data.txt", "folder", "locked.txt"}))
       << "nothing was made by a refused call";
+}
+
+// Whatever holds the name, CreateNew leaves it as it is: nothing is cut or
+// written through it, not even a file of another drive linked in.
+TEST_P(DosContractTest, CreateNewMakesOnlyNewFiles) {
+  WriteFile(C() / "data.txt", "data");
+  WriteFile(C() / "locked.txt", "locked");
+  MakeReadOnly(C() / "locked.txt");
+  fs::create_directories(C() / "folder");
+  WriteFile(D() / "outside.txt", "outside");
+  fs::create_hard_link(D() / "outside.txt", C() / "linked.txt");
+  drives_.MountAt('E', C() / "folder", /*readOnly=*/true);
+  dos_ = MakeDos();
+  ExpectPathCalls(*dos_, {
+                             {"C:\\DATA.TXT", PathCall::CreateNew, kFileExists},
+                             {"c:\\data.txt", PathCall::CreateNew, kFileExists},
+                             {"C:\\LOCKED.TXT", PathCall::CreateNew, kFileExists},
+                             {"C:\\FOLDER", PathCall::CreateNew, kFileExists},
+                             {"C:\\LINKED.TXT", PathCall::CreateNew, kFileExists},
+                             {"C:\\NOFOLDER\\NEW.TXT", PathCall::CreateNew, kPathNotFound},
+                             {"C:\\CON", PathCall::CreateNew, kAccessDenied},
+                             {"E:\\NEW.TXT", PathCall::CreateNew, kAccessDenied},
+                             {"C:\\NEW.TXT", PathCall::CreateNew, kOk},
+                             {"C:\\NEW.TXT", PathCall::CreateNew, kFileExists},
+                         });
+  EXPECT_EQ(ReadText(C() / "data.txt"), "data");
+  EXPECT_EQ(ReadText(C() / "locked.txt"), "locked");
+  EXPECT_EQ(ReadText(D() / "outside.txt"), "outside");
+  EXPECT_EQ(ReadText(C() / "NEW.TXT"), "");
+  EXPECT_FALSE(fs::exists(C() / "folder/NEW.TXT"));
+
+  Handle handle = -1;
+  ASSERT_EQ(dos_->CreateNew("C:\\MADE.TXT", handle), kOk);
+  uint32_t written = 0;
+  EXPECT_EQ(dos_->Write(handle, "made", 4, written), kOk);
+  EXPECT_EQ(dos_->Close(handle), kOk);
+  EXPECT_EQ(ReadText(C() / "MADE.TXT"), "made") << "open for writing";
+}
+
+// One handle holds the lock until it is closed; every other handle, of this
+// Dos or of another, is refused it meanwhile and gets it afterwards.
+TEST_P(DosContractTest, ALockIsHeldByOneHandleUntilItIsClosed) {
+  WriteFile(C() / "zov.exe", "zov");
+  const std::unique_ptr<Dos> other = MakeDos();
+  Handle first = -1, second = -1, third = -1;
+  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadWrite, first), kOk);
+  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadWrite, second), kOk);
+  ASSERT_EQ(other->Open("ZOV.EXE", Access::ReadWrite, third), kOk);
+  EXPECT_EQ(dos_->Lock(first), kOk);
+  EXPECT_EQ(dos_->Lock(second), kLockViolation);
+  EXPECT_EQ(other->Lock(third), kLockViolation);
+  uint32_t written = 0;
+  EXPECT_EQ(dos_->Write(first, "ZOV", 3, written), kOk) << "the holder still writes";
+  EXPECT_EQ(dos_->Close(first), kOk);
+  EXPECT_EQ(other->Lock(third), kOk);
+  EXPECT_EQ(dos_->Lock(second), kLockViolation);
+  EXPECT_EQ(other->Close(third), kOk);
+  EXPECT_EQ(dos_->Lock(second), kOk);
+  EXPECT_EQ(dos_->Close(second), kOk);
+  EXPECT_EQ(dos_->Lock(second), kInvalidHandle);
+  EXPECT_EQ(ReadText(C() / "zov.exe"), "ZOV");
 }
 
 TEST_P(DosContractTest, NamesMatchWithoutRegardToCaseAndAreMadeAsGiven) {

@@ -330,6 +330,8 @@ TEST(FileCopierTest, AnEarlyEndLeavesTheInstalledFileAsItWasAndNoTemporaryFile) 
        [](FaultyDos& dos) { dos.FailNext(FaultyDos::Op::Commit, 29); }, 29},
       {"a failing read", "INSTALL.EXE", false,
        [](FaultyDos& dos) { dos.FailNth(FaultyDos::Op::Read, 2, 30); }, 30},
+      {"a failing rename into place", "INSTALL.EXE", false,
+       [](FaultyDos& dos) { dos.FailNext(FaultyDos::Op::Replace, 5); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,16 +351,52 @@ TEST(FileCopierTest, AnEarlyEndLeavesTheInstalledFileAsItWasAndNoTemporaryFile) 
   }
 }
 
+// Left by a kill that nothing can catch, in the middle of two copies: gone
+// after the next installation, even one run from the target folder, which
+// copies nothing.
 TEST(FileCopierTest, TheNextInstallationRemovesTemporaryFilesLeftBehind) {
+  for (const bool fromTarget : {false, true}) {
+    SCOPED_TRACE(fromTarget ? "run from the target" : "run from the distribution");
+    InstallRun run;
+    if (fromTarget) {
+      PlaceDistribution(run.Target());
+      run.hostCwd = run.Target();
+    } else {
+      run.PlaceDistribution();
+    }
+    testing_support::WriteFile(run.Target() / "ZOV.EXE.PARTIAL-COPY", Pattern(300, 1));
+    testing_support::WriteFile(run.Target() / "README.1ST.PARTIAL-COPY", Pattern(300, 2));
+    ASSERT_FALSE(run.Run("YYY"));
+    EXPECT_EQ(run.Waiting(), kDialingQuestion);
+    EXPECT_EQ(PartialCopies(run.Target()), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(run.Target() / "README.1ST"), DistributionFiles().at("README.1ST"));
+  }
+}
+
+// A hard link to a file outside the drive, put at the temporary name by
+// another program once the leftovers are gone, is removed, not written
+// through: the file it led to stays as it was, and what is installed and then
+// patched is a file of the drive's own.
+TEST(FileCopierTest, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
   InstallRun run;
   run.PlaceDistribution();
-  // Left by a kill that nothing can catch, in the middle of two copies.
-  testing_support::WriteFile(run.Target() / "ZOV.EXE.PARTIAL-COPY", Pattern(300, 1));
-  testing_support::WriteFile(run.Target() / "README.1ST.PARTIAL-COPY", Pattern(300, 2));
-  ASSERT_FALSE(run.Run("YYY"));
-  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  testing_support::TempDir outside;
+  const Bytes victim = Pattern(kZovSize, 5);
+  testing_support::WriteFile(outside / "victim.exe", victim);
+  const fs::path planted = run.Target() / "ZOV.EXE.PARTIAL-COPY";
+  run.Dos().Before(FaultyDos::Op::DeleteOnInterrupt, [&](std::string_view path) {
+    if (path.ends_with("ZOV.EXE.PARTIAL-COPY"))
+      fs::create_hard_link(outside / "victim.exe", planted);
+  });
+  ASSERT_TRUE(run.Run("YYNNx")) << "waiting on: " << run.Waiting();
+  ExpectOrderlyEnd(run);
+  EXPECT_EQ(ReadFile(outside / "victim.exe"), victim);
+  EXPECT_EQ(fs::hard_link_count(outside / "victim.exe"), 1u);
+  EXPECT_FALSE(fs::equivalent(outside / "victim.exe", run.Target() / "ZOV.EXE"));
+  common::SettingsBlock block = ShippedBlock();
+  block.SetDataFilePath("C:\\PBOOK\\EXAMPLE.D@T");
+  EXPECT_EQ(ReadFile(run.Target() / "ZOV.EXE"), MakeExeBytes(kZovSize, kBlockOffset, block));
   EXPECT_EQ(PartialCopies(run.Target()), std::vector<std::string>{});
-  EXPECT_EQ(ReadFile(run.Target() / "README.1ST"), DistributionFiles().at("README.1ST"));
 }
 
 }  // namespace

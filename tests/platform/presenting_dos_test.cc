@@ -30,7 +30,7 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
   const auto host = drives.MakeDos();
   testing_support::HeadlessScreen shown;
   PresentingDos dos(*host, shown.screen);
-  dos::Handle file = -1, made = -1;
+  dos::Handle file = -1, made = -1, fresh = -1;
   ASSERT_EQ(host->Open("FILE.TXT", dos::Access::ReadWrite, file), dos::kOk);
   char buffer[4];
   const uint8_t* lent = nullptr;
@@ -51,6 +51,8 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
       {"Write", [&] { dos.Write(made, "new", 3, count); }, true},
       {"Seek", [&] { dos.Seek(file, 0, dos::SeekFrom::Start, position); }, false},
       {"Commit", [&] { dos.Commit(made); }, true},
+      {"CreateNew", [&] { dos.CreateNew("FRESH.TXT", fresh); }, true},
+      {"Lock", [&] { dos.Lock(file); }, false},
       {"GetStamp", [&] { dos.GetStamp(file, stamp); }, true},
       {"SetStamp", [&] { dos.SetStamp(file, stamp); }, true},
       {"GetExecutable", [&] { dos.GetExecutable(file, executable); }, true},
@@ -76,6 +78,7 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
     ++mark;
   }
   EXPECT_EQ(host->Close(made), dos::kOk);
+  EXPECT_EQ(host->Close(fresh), dos::kOk);
   EXPECT_EQ(host->Close(file), dos::kOk);
   EXPECT_TRUE(fs::is_directory(drives.Root() / "SUB")) << "the calls went on to the host";
 }

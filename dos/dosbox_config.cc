@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "dos/utf8_path.h"
@@ -60,15 +59,69 @@ std::optional<char> Letter(std::string_view word) {
   return std::nullopt;
 }
 
-std::string Folder(const std::string& word, const std::string& home,
-                   const std::string& workingDir) {
-  std::string folder = word;
-  if (folder == "~" || folder.starts_with("~/")) folder = home + folder.substr(1);
+// The line without the redirections the shell takes off it: "> file",
+// ">> file", "< file", and "|" with all after it. Quoted parts are kept.
+std::string WithoutRedirections(std::string_view line) {
+  std::string kept;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || (c != '>' && c != '<' && c != '|')) {
+      kept += c;
+      continue;
+    }
+    if (c == '|') break;
+    if (c == '>' && i + 1 < line.size() && line[i + 1] == '>') ++i;
+    ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '<' && line[i] != '|') ++i;
+    --i;
+  }
+  return kept;
+}
+
+// The program a command word runs: "mount" for MOUNT, mount.com, z:mount and
+// z:\mount.com, all of which the shell finds on DOSBox's own drive.
+std::string Program(std::string_view word) {
+  std::string program = Lower(word);
+  if (program.starts_with("z:")) program.erase(0, 2);
+  if (program.starts_with("\\")) program.erase(0, 1);
+  if (program.ends_with(".com")) program.erase(program.size() - 4);
+  return program;
+}
+
+// word with "~", "~/..." or "~user/..." at its start written out ("\\" ends
+// the name as well as "/", as on Windows); nullopt when it has none or the
+// user has no home.
+std::optional<std::string> HomeWrittenOut(const std::string& word, const HomeOf& homeOf) {
+  if (!word.starts_with("~") || !homeOf) return std::nullopt;
+  const size_t slash = std::min(word.find_first_of("/\\"), word.size());
+  const auto home = homeOf(word.substr(1, slash - 1));
+  if (!home || home->empty()) return std::nullopt;
+  return *home + word.substr(slash);
+}
+
+std::string Absolute(const std::string& folder, const std::string& workingDir) {
   fs::path path = PathFromUtf8(folder);
   if (path.is_relative()) path = PathFromUtf8(workingDir) / path;
   std::string normal = Utf8FromPath(path.lexically_normal());
   if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
+}
+
+bool IsFolder(const std::string& folder) {
+  std::error_code status;
+  return fs::is_directory(PathFromUtf8(folder), status);
+}
+
+// The folder a mount line names, as DOSBox finds it: as written when that is
+// a folder, else with the home written out.
+std::string Folder(const std::string& word, const HomeOf& homeOf, const std::string& workingDir) {
+  const std::string written = Absolute(word, workingDir);
+  if (IsFolder(written)) return written;
+  const auto expanded = HomeWrittenOut(word, homeOf);
+  return expanded ? Absolute(*expanded, workingDir) : written;
 }
 
 struct Line {
@@ -101,73 +154,106 @@ std::optional<Line> Options(const std::vector<std::string>& words, std::string& 
   return line;
 }
 
+// The sections of a DOSBox 0.74 configuration; a header naming another one
+// changes nothing.
+bool IsSection(const std::string& name) {
+  constexpr std::array<std::string_view, 14> kSections = {
+      "sdl", "dosbox",  "render",   "cpu",    "mixer", "midi", "sblaster",
+      "gus", "speaker", "joystick", "serial", "dos",   "ipx",  "autoexec"};
+  return std::find(kSections.begin(), kSections.end(), name) != kSections.end();
+}
+
+// What one line of [autoexec] does to the drives; false with the reason when
+// it is refused. Sets exited on "exit".
+bool RunLine(std::string_view line, int number, const HomeOf& homeOf, const std::string& workingDir,
+             std::array<std::optional<DosboxMount>, 26>& drives, bool& exited,
+             std::string& reason) {
+  if (line.starts_with("@")) line = Trimmed(line.substr(1));
+  const std::string command = WithoutRedirections(line);
+  const std::string program = Program(command.substr(0, command.find_first_of(" \t")));
+  if (program == "exit") {
+    exited = true;
+    return true;
+  }
+  if (program == "imgmount") {
+    reason = "imgmount mounts a disk image, which these programs cannot read: mount a folder";
+    return false;
+  }
+  if (program != "mount") return true;
+  const auto words = Words(command);
+  if (!words) {
+    reason = "a quote is not closed";
+    return false;
+  }
+  const auto parsed = Options(*words, reason);
+  if (!parsed) return false;
+  // Only lists the drives.
+  if (parsed->positional.empty() && !parsed->unmount) return true;
+  const auto letter = parsed->positional.empty() ? std::nullopt : Letter(parsed->positional[0]);
+  if (!letter) {
+    reason = "mount needs a drive letter first, as in mount c ~/dos";
+    return false;
+  }
+  if (*letter == 'Z') {
+    reason = "Z: is DOSBox's own drive, which mount does not change";
+    return false;
+  }
+  std::optional<DosboxMount>& drive = drives[static_cast<size_t>(*letter - 'A')];
+  if (parsed->unmount) {
+    drive = DosboxMount{*letter, "", false, number};
+    return true;
+  }
+  if (parsed->positional.size() != 2) {
+    reason = parsed->positional.size() < 2
+                 ? "mount needs a folder after the letter"
+                 : "a word too many; put a folder with blanks in double quotes";
+    return false;
+  }
+  if (parsed->type != "dir" && parsed->type != "floppy" && parsed->type != "cdrom") {
+    reason = "-t " + parsed->type + " is not a type of folder drive (dir, floppy, cdrom)";
+    return false;
+  }
+  if (drive && !drive->folder.empty()) {
+    reason =
+        std::string(1, *letter) + ": is mounted already, on line " + std::to_string(drive->line);
+    return false;
+  }
+  const std::string folder = Folder(parsed->positional[1], homeOf, workingDir);
+  if (!IsFolder(folder)) {
+    reason = folder + " is not a folder";
+    return false;
+  }
+  drive = DosboxMount{*letter, folder, parsed->type == "cdrom", number};
+  return true;
+}
+
 }  // namespace
 
-bool ReadDosboxMounts(std::string_view text, const std::string& home, const std::string& workingDir,
+bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::string& workingDir,
                       std::vector<DosboxMount>& mounts, std::string& error) {
   std::array<std::optional<DosboxMount>, 26> drives;
   bool inAutoexec = false;
+  bool exited = false;
   int number = 0;
-  while (!text.empty()) {
+  while (!text.empty() && !exited) {
     ++number;
     const size_t end = text.find('\n');
     const std::string_view line = Trimmed(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty() || line.starts_with("#") || line.starts_with("%")) continue;
     if (line.starts_with("[")) {
-      inAutoexec = Lower(Trimmed(line)) == "[autoexec]";
+      if (const size_t close = line.find(']'); close != std::string_view::npos) {
+        const std::string name = Lower(line.substr(1, close - 1));
+        if (IsSection(name)) inAutoexec = name == "autoexec";
+      }
       continue;
     }
-    if (!inAutoexec || line.empty() || line.starts_with("#")) continue;
-
-    const std::string at = "line " + std::to_string(number) + ": ";
-    const auto words = Words(line);
-    if (!words) {
-      const std::string first = Lower(line.substr(0, line.find_first_of(" \t")));
-      if (first != "mount" && first != "@mount") continue;
-      error = at + "a quote is not closed";
-      return false;
-    }
-    if (words->empty()) continue;
-    const std::string command = Lower((*words)[0]);
-    if (command != "mount" && command != "@mount") continue;
-
+    if (!inAutoexec) continue;
     std::string reason;
-    const auto parsed = Options(*words, reason);
-    if (!parsed) {
-      error = at + reason;
+    if (!RunLine(line, number, homeOf, workingDir, drives, exited, reason)) {
+      error = "line " + std::to_string(number) + ": " + reason;
       return false;
     }
-    const auto letter = parsed->positional.empty() ? std::nullopt : Letter(parsed->positional[0]);
-    if (!letter) {
-      error = at + "mount needs a drive letter first, as in mount c ~/dos";
-      return false;
-    }
-    std::optional<DosboxMount>& drive = drives[static_cast<size_t>(*letter - 'A')];
-    if (parsed->unmount) {
-      drive.reset();
-      continue;
-    }
-    if (parsed->positional.size() != 2) {
-      error = at + (parsed->positional.size() < 2
-                        ? "mount needs a folder after the letter"
-                        : "a word too many; put a folder with blanks in double quotes");
-      return false;
-    }
-    if (parsed->type != "dir" && parsed->type != "floppy" && parsed->type != "cdrom") {
-      error = at + "-t " + parsed->type + " is not a type of folder drive (dir, floppy, cdrom)";
-      return false;
-    }
-    if (drive) {
-      error = at + *letter + ": is mounted already, on line " + std::to_string(drive->line);
-      return false;
-    }
-    const std::string folder = Folder(parsed->positional[1], home, workingDir);
-    std::error_code status;
-    if (!fs::is_directory(PathFromUtf8(folder), status)) {
-      error = at + folder + " is not a folder";
-      return false;
-    }
-    drive = DosboxMount{*letter, folder, parsed->type == "cdrom", number};
   }
   mounts.clear();
   for (const auto& drive : drives)
@@ -175,18 +261,35 @@ bool ReadDosboxMounts(std::string_view text, const std::string& home, const std:
   return true;
 }
 
-bool ReadDosboxConfigFile(const std::string& path, const std::string& home,
+bool ReadDosboxConfigFile(const std::string& path, const HomeOf& homeOf,
                           const std::string& workingDir, std::vector<DosboxMount>& mounts,
                           std::string& error) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Checked before it is opened: opening a FIFO would wait for a writer.
   std::error_code status;
-  if (!in || !fs::is_regular_file(PathFromUtf8(path), status)) {
+  const fs::file_status kind = fs::status(PathFromUtf8(path), status);
+  if (fs::exists(kind) && !fs::is_regular_file(kind)) {
+    error = "it is not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(PathFromUtf8(path), status);
+  if (!status && size > kMaxDosboxConfigSize) {
+    error = "it is larger than 1 MiB";
+    return false;
+  }
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  // Never more than the limit and one byte, should the file grow meanwhile.
+  std::string text(kMaxDosboxConfigSize + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (status || in.bad() || (!in && !in.eof())) {
     error = "cannot read it";
     return false;
   }
-  return ReadDosboxMounts(text.str(), home, workingDir, mounts, error);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxDosboxConfigSize) {
+    error = "it is larger than 1 MiB";
+    return false;
+  }
+  return ReadDosboxMounts(text, homeOf, workingDir, mounts, error);
 }
 
 }  // namespace dos

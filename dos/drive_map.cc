@@ -4,7 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#include "dos/dosbox_config.h"
 #include "dos/utf8_path.h"
 
 namespace dos {
@@ -23,17 +22,20 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath) {
+void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath, const HomeOf& homeOf) {
   if (const char* config = getenv("DOS_DRIVES_FROM"); config != nullptr && config[0] != '\0') {
     std::vector<DosboxMount> mounts;
-    std::string error;
-    const char* home = getenv("HOME");
     std::error_code cwdError;
     const std::string cwd = Utf8FromPath(std::filesystem::current_path(cwdError));
-    if (ReadDosboxConfigFile(config, home ? home : "", cwd, mounts, error)) {
+    configurationError_.clear();
+    if (ReadDosboxConfigFile(config, homeOf, cwd, mounts, configurationError_)) {
       for (const DosboxMount& mount : mounts) {
-        if (const auto root = fullPath(mount.folder))
+        const auto root = mount.folder.empty() ? std::nullopt : fullPath(mount.folder);
+        if (root) {
           Mount(mount.letter, *root, /*createOnFirstUse=*/false, mount.readOnly);
+        } else {
+          Unmount(mount.letter);
+        }
       }
     }
   }

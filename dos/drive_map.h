@@ -4,17 +4,20 @@
 // platform/windows/windows_drive_map.h) and applies the same settings over
 // them (ApplySettings), each over the one before:
 // - DOS_DRIVES_FROM=<DOSBox configuration file>: its mount lines
-//   (dosbox_config.h), a CD-ROM drive read-only;
+//   (dosbox_config.h), a CD-ROM drive read-only, and its unmount lines;
 // - DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
 //   unmounts it).
-// No other letter exists. A configuration file that cannot be read adds no
-// drives here; StartUpProblem (start_up_check.h) says why.
+// No other letter exists. A configuration file that cannot be read changes no
+// drives here; ConfigurationError keeps why, for StartUpProblem
+// (start_up_check.h) to say.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "dos/dosbox_config.h"
 
 namespace dos {
 
@@ -28,8 +31,12 @@ class DriveMap {
   DriveMap() = default;
   // Applies the DOS_DRIVES_FROM and DOS_DRIVE_<LETTER> settings read through
   // getenv over the drives mounted now; a letter whose folder has no full
-  // form is unmounted.
-  void ApplySettings(const GetEnv& getenv, const FullPath& fullPath);
+  // form is unmounted. homeOf writes out "~" in the configuration's folders
+  // (none when empty).
+  void ApplySettings(const GetEnv& getenv, const FullPath& fullPath, const HomeOf& homeOf = {});
+  // Why the DOSBox configuration was not read; empty when it was, or when
+  // there is none.
+  const std::string& ConfigurationError() const { return configurationError_; }
 
   // letter is 'A'..'Z' (either case). root is an absolute host folder. A
   // read-only drive takes no writes of any kind: the Dos layers refuse them
@@ -51,6 +58,7 @@ class DriveMap {
     bool readOnly = false;
   };
   std::array<std::optional<Drive>, 26> drives_;
+  std::string configurationError_;
 };
 
 }  // namespace dos

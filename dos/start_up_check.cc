@@ -7,7 +7,6 @@
 
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
-#include "dos/dosbox_config.h"
 #include "dos/utf8_path.h"
 
 namespace dos {
@@ -80,16 +79,13 @@ std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& geten
                            const std::string& hostCwd) {
   const DriveMap::GetEnv lookup =
       getenv ? getenv : [](const char* name) { return std::getenv(name); };
-  if (const char* config = lookup("DOS_DRIVES_FROM"); config != nullptr && *config != '\0') {
-    std::vector<DosboxMount> mounts;
-    std::string error;
-    const char* home = lookup("HOME");
-    if (!ReadDosboxConfigFile(config, home ? home : "", hostCwd, mounts, error)) {
-      const std::string what = std::string("DOS_DRIVES_FROM names ") + config + ": " + error;
-      return what + (error.starts_with("line ")
-                         ? ": mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"
-                         : ": name a DOSBox configuration file or unset DOS_DRIVES_FROM");
-    }
+  if (const std::string& error = drives.ConfigurationError(); !error.empty()) {
+    const char* config = lookup("DOS_DRIVES_FROM");
+    const std::string what =
+        std::string("DOS_DRIVES_FROM names ") + (config ? config : "") + ": " + error;
+    return what + (error.starts_with("line ")
+                       ? ": mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"
+                       : ": name a DOSBox configuration file or unset DOS_DRIVES_FROM");
   }
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string variable = std::string("DOS_DRIVE_") + letter;

@@ -92,6 +92,8 @@ class Host : public screen::ProgramHost {
 
 int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
                 const screen::ProgramRoutine& routine) {
+  // Before anything is copied, whether on the terminal or unattended.
+  InstallInterruptCleanup();
   const dos::DriveMap drives = HostDrives();
   const std::unique_ptr<dos::Dos> dos = MakeHostDos(drives);
   if (argc > 1 && info.options) {

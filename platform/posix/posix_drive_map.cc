@@ -1,5 +1,7 @@
 #include "platform/posix/posix_drive_map.h"
 
+#include <pwd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,19 @@ std::optional<std::string> DataHome(const DriveMap::GetEnv& getenv) {
   return std::nullopt;
 }
 
+// "~" is $HOME, "~user" that user's home in the password database, as DOSBox
+// takes them.
+std::optional<std::string> HomeOf(const DriveMap::GetEnv& getenv, const std::string& user) {
+  if (user.empty()) {
+    const char* home = getenv("HOME");
+    if (home == nullptr) return std::nullopt;
+    return std::string(home);
+  }
+  const passwd* entry = getpwnam(user.c_str());
+  if (entry == nullptr || entry->pw_dir == nullptr) return std::nullopt;
+  return std::string(entry->pw_dir);
+}
+
 }  // namespace
 
 DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv) {
@@ -35,13 +50,16 @@ DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv) {
   if (const auto dataHome = DataHome(lookup)) {
     map.Mount('C', *dataHome + "/dovrin-phone/drive_c", /*createOnFirstUse=*/true);
   }
-  map.ApplySettings(lookup, [](const std::string& folder) -> std::optional<std::string> {
-    // A relative folder is taken from the working directory, as a shell would.
-    std::error_code error;
-    const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
-    if (error) return std::nullopt;
-    return Utf8FromPath(root.lexically_normal());
-  });
+  map.ApplySettings(
+      lookup,
+      [](const std::string& folder) -> std::optional<std::string> {
+        // A relative folder is taken from the working directory, as a shell would.
+        std::error_code error;
+        const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
+        if (error) return std::nullopt;
+        return Utf8FromPath(root.lexically_normal());
+      },
+      [&lookup](const std::string& user) { return HomeOf(lookup, user); });
   return map;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/host_platform.h"
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
+#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_drive_map.h"
 #include "platform/posix/terminal_console.h"
 
@@ -23,6 +24,10 @@ const std::string_view kHostDriveHelp =
 
 dos::DriveMap HostDrives() {
   return platform::posix::PosixDriveMap();
+}
+
+void InstallInterruptCleanup() {
+  platform::posix::InstallInterruptCleanup();
 }
 
 std::string HostWorkingDirectory() {

@@ -40,6 +40,17 @@ std::optional<std::string> FullPath(const std::string& folder) {
   return WideToUtf8(full);
 }
 
+// "~" is %HOME% where it is set, else the user's profile folder; Windows has
+// no "~user".
+std::optional<std::string> HomeOf(const DriveMap::GetEnv& getenv, const std::string& user) {
+  if (!user.empty()) return std::nullopt;
+  for (const char* name : {"HOME", "USERPROFILE"}) {
+    if (const char* home = getenv(name); home != nullptr && home[0] != '\0')
+      return std::string(home);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv) {
@@ -58,7 +69,9 @@ DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives)
     if (!value) return nullptr;
     return (values[name] = *value).c_str();
   };
-  map.ApplySettings(getenv ? getenv : fromProcess, FullPath);
+  const DriveMap::GetEnv& lookup = getenv ? getenv : fromProcess;
+  map.ApplySettings(lookup, FullPath,
+                    [&lookup](const std::string& user) { return HomeOf(lookup, user); });
   return map;
 }
 

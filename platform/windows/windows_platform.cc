@@ -6,6 +6,7 @@
 
 #include "dos/code_page_437.h"
 #include "platform/host_platform.h"
+#include "platform/windows/close_cleanup.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_console.h"
 #include "platform/windows/windows_dos.h"
@@ -30,6 +31,10 @@ const std::string_view kHostDriveHelp =
 
 dos::DriveMap HostDrives() {
   return platform::windows::WindowsDriveMap();
+}
+
+void InstallInterruptCleanup() {
+  platform::windows::InstallCloseCleanup();
 }
 
 std::string HostWorkingDirectory() {

@@ -1,7 +1,8 @@
 // The programs on the drives of a DOSBox configuration, with no terminal: a
-// line they cannot read ends them before any screen, and an installation
+// configuration they cannot use ends them before any screen, and an installation
 // from a CD-ROM drive works as from any other, leaving the CD-ROM as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -21,29 +22,46 @@ std::string InFolder(const fs::path& folder, const fs::path& config, const std::
          "DOS_DRIVES_FROM=" + ShellQuoted(config.string()) + " " + command + " </dev/null";
 }
 
-TEST(DosboxDrives, ALineThatCannotBeReadEndsTheProgramBeforeTheScreen) {
+TEST(DosboxDrives, AConfigurationThatCannotBeUsedEndsTheProgramBeforeTheScreen) {
   testing_support::TempDir dir;
-  const fs::path config = dir / "dosbox.conf";
+  const fs::path quote = dir / "quote.conf", image = dir / "image.conf", fifo = dir / "fifo.conf";
   testing_support::WriteFile(
-      config, "[autoexec]\nmount c " + dir.path().string() + "\nmount d \"/no where\n");
+      quote, "[autoexec]\nmount c " + dir.path().string() + "\nmount d \"/no where\n");
+  testing_support::WriteFile(image, "[autoexec]\nz:\\imgmount.com c hdd.img\n");
+  // Opening it would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<fs::path, std::string> configs[] = {
+      {quote,
+       "line 3: a quote is not closed: mend that line of the DOSBox configuration or unset "
+       "DOS_DRIVES_FROM"},
+      {image,
+       "line 2: imgmount mounts a disk image, which these programs cannot read: mount a folder: "
+       "mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"},
+      {fifo, "it is not a regular file: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
+  };
   const std::pair<std::string, std::string> runs[] = {
       {"INSTALL.EXE", ""},
       {"INSTALL.EXE", " --answers /dev/null"},
       {"ZOVCFIG.EXE", ""},
       {"ZOVCFIG.EXE", " --show"},
   };
-  for (const auto& [program, options] : runs) {
-    SCOPED_TRACE(program + options);
-    const CommandResult result = RunCommand(
-        InFolder(dir.path(), config, ShellQuoted((DistDir() / program).string()) + options) +
-        " 2>" + ShellQuoted((dir / "err").string()));
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
-    const Bytes err = testing_support::ReadFile(dir / "err");
-    EXPECT_EQ(std::string(err.begin(), err.end()),
-              std::string(program) + ": DOS_DRIVES_FROM names " + config.string() +
-                  ": line 3: a quote is not closed: mend that line of the DOSBox configuration "
-                  "or unset DOS_DRIVES_FROM\n");
+  for (const auto& [config, reason] : configs) {
+    for (const auto& [program, options] : runs) {
+      SCOPED_TRACE(config.string() + ": " + program + options);
+      const CommandResult result = RunCommand(
+          InFolder(dir.path(), config, ShellQuoted((DistDir() / program).string()) + options) +
+          " 2>" + ShellQuoted((dir / "err").string()));
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.out, "");
+      const Bytes err = testing_support::ReadFile(dir / "err");
+      EXPECT_EQ(std::string(err.begin(), err.end()),
+                program + ": DOS_DRIVES_FROM names " + config.string() + ": " + reason + "\n");
+    }
+    // --version needs no drives, and answers at once whatever the configuration.
+    const CommandResult version = RunCommand(InFolder(
+        dir.path(), config, ShellQuoted((DistDir() / "INSTALL.EXE").string()) + " --version"));
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "INSTALL.EXE (Dovrin Phone) V4.4\n");
   }
 }
 

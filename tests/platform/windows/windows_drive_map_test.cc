@@ -130,5 +130,31 @@ TEST(WindowsDriveMapTest, DrivesFromADosboxConfigurationWithWindowsFolders) {
   EXPECT_TRUE(map.IsReadOnly('D'));
 }
 
+TEST(WindowsDriveMapTest, TheHomeOfADosboxConfigurationIsTheProfileWithoutHome) {
+  testing_support::TempDir profile, home;
+  fs::create_directories(profile / L"dosc");
+  fs::create_directories(home / L"dosc");
+  const fs::path config = profile / L"dosbox.conf";
+  testing_support::WriteFile(config, "[autoexec]\r\nmount c ~/dosc\r\nmount d ~\\dosc\r\n");
+  const std::string inProfile = WideToUtf8((profile / L"dosc").wstring());
+  const std::string inHome = WideToUtf8((home / L"dosc").wstring());
+  const struct {
+    Environment environment;
+    std::string folder;
+  } cases[] = {
+      {{{"USERPROFILE", WideToUtf8(profile.path().wstring())}}, inProfile},
+      {{{"USERPROFILE", WideToUtf8(profile.path().wstring())},
+        {"HOME", WideToUtf8(home.path().wstring())}},
+       inHome},
+  };
+  for (auto c : cases) {
+    c.environment["DOS_DRIVES_FROM"] = WideToUtf8(config.wstring());
+    const DriveMap map = FromEnvironment(c.environment, 0);
+    EXPECT_EQ(map.ConfigurationError(), "");
+    EXPECT_EQ(map.MountPoint('C').value_or(""), c.folder);
+    EXPECT_EQ(map.MountPoint('D').value_or(""), c.folder);
+  }
+}
+
 }  // namespace
 }  // namespace dos

@@ -1,15 +1,23 @@
 #include "install/answer_file.h"
 
 #include <array>
+#include <cstdio>
 #include <map>
 
 #include "dos/code_page_437.h"
+#include "dos/dos_path.h"
+#include "install/target_dir.h"
 
 namespace install {
 namespace {
 
 constexpr std::array<std::string_view, 9> kNames = {
     "install", "target", "existing", "root", "dialing", "modem", "port", "irq", "dial"};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The recording's first line; the second says what it means for a replay.
+constexpr std::string_view kRecordedHeading =
+    "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.";
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -34,11 +42,27 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
-bool IsNumber(std::string_view text) {
-  if (text.empty() || text.size() > 5) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+// text as a number from low to high, written without leading zeros; none
+// when it is no such number.
+std::optional<std::string> NumberFromTo(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < low || number > high) return std::nullopt;
+  return std::to_string(number);
+}
+
+// A full DOS path as the entry field takes it: "D" and "D:" name the root.
+bool IsTarget(std::string_view target) {
+  if (target.size() > static_cast<size_t>(TargetEntryMaxLength)) return false;
+  const std::string dir = NormaliseTargetDir(target);
+  if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return false;
+  dos::DosPath parsed;
+  return dos::ParseDosPath(
+             dir, 0, [](uint8_t) { return std::string("\\"); }, parsed) == dos::kOk;
 }
 
 // Sets the answer of name from value; false with what the name takes.
@@ -54,7 +78,12 @@ bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
     return true;
   };
   if (name == "target") {
-    answers.target = dos::Utf8ToCp437(value);
+    const std::string target = dos::Utf8ToCp437(value);
+    if (!IsTarget(target)) {
+      takes = "a full DOS path of at most 50 characters, such as C:\\PBOOK";
+      return false;
+    }
+    answers.target = target;
     return true;
   }
   if (name == "install") return yesNo(answers.install);
@@ -63,20 +92,14 @@ bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
   if (name == "dialing") return yesNo(answers.dialing);
   if (name == "modem") return yesNo(answers.modem);
   if (name == "port") {
-    if (!IsNumber(value)) {
-      takes = "a number from 1 to 4";
-      return false;
-    }
-    answers.port = std::string(value);
-    return true;
+    answers.port = NumberFromTo(value, 1, 4);
+    if (!answers.port) takes = "a number from 1 to 4";
+    return answers.port.has_value();
   }
   if (name == "irq") {
-    if (lower != "default" && !IsNumber(value)) {
-      takes = "default or a number from 1 to 15";
-      return false;
-    }
-    answers.irq = lower == "default" ? lower : std::string(value);
-    return true;
+    answers.irq = lower == "default" ? lower : NumberFromTo(value, 1, 15);
+    if (!answers.irq) takes = "default or a number from 1 to 15";
+    return answers.irq.has_value();
   }
   // dial
   if (lower != "tone" && lower != "pulse") {
@@ -103,8 +126,24 @@ std::string Written(const std::string& value) {
 
 }  // namespace
 
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& error) {
   AnswerFile parsed;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  parsed.recorded = text.starts_with(kRecordedHeading);
   std::map<std::string, int> seen;  // name -> line
   int number = 0;
   while (!text.empty()) {
@@ -117,7 +156,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     const std::string at = "line " + std::to_string(number) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      error = at + "\"" + std::string(line) + "\" is not name = value";
+      error = at + "\"" + Shown(line) + "\" is not name = value";
       return false;
     }
     const std::string name = Lower(Trimmed(line.substr(0, equals)));
@@ -125,7 +164,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     bool known = false;
     for (const std::string_view candidate : kNames) known = known || candidate == name;
     if (!known) {
-      error = at + "unknown name \"" + name +
+      error = at + "unknown name \"" + Shown(name) +
               "\"; the names are install, target, existing, root, dialing, modem, port, irq "
               "and dial";
       return false;
@@ -151,7 +190,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     }
     std::string takes;
     if (!Take(parsed, name, value, takes)) {
-      error = at + name + " = " + std::string(value) + ": " + name + " takes " + takes;
+      error = at + name + " = " + Shown(value) + ": " + name + " takes " + takes;
       return false;
     }
   }
@@ -160,9 +199,8 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
 }
 
 std::string AnswerFile::Text() const {
-  std::string text =
-      "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\n"
-      "# A question without an answer here stops the installation there.\n";
+  std::string text = std::string(kRecordedHeading) +
+                     "\n# A question without an answer here stops the installation there.\n";
   if (install) text += "install = " + YesNo(*install) + "\n";
   if (target) text += "target = " + Written(dos::Cp437ToUtf8(*target)) + "\n";
   if (existing) text += "existing = " + YesNo(*existing) + "\n";

@@ -10,13 +10,19 @@
 //   root      yes or no: install into a drive's root directory
 //   dialing   yes or no: enable dialing support (none: no)
 //   modem     yes or no: a modem is there
-//   port      the serial port, a number (the question takes 1 to 4)
-//   irq       default (keep the IRQ loaded) or a number (1 to 15 are taken)
+//   port      the serial port, 1 to 4
+//   irq       default (keep the IRQ loaded) or a number from 1 to 15
 //   dial      tone or pulse
 //
-// A value is checked here only for its kind; whether the installation takes
-// it (a path whose parent exists, a port from 1 to 4) is for the question
-// it answers. Texts are UTF-8 in the file and code page 437 in AnswerFile.
+// A leading UTF-8 byte-order mark is passed over. Every value is checked here
+// for its kind and range, a target for being a full DOS path ("D" names the
+// root of D:) that fits the entry field; what depends on the drives (a parent
+// that exists, room on the disk) is for the question it answers. Texts are
+// UTF-8 in the file and code page 437 in AnswerFile.
+//
+// A file that opens with the recording's heading (Text) is a recording: the
+// heading says that a question without an answer stops the installation, so
+// for a recording none of the answers above has a default.
 #pragma once
 
 #include <optional>
@@ -31,13 +37,18 @@ struct AnswerFile {
   std::optional<std::string> port;
   std::optional<std::string> irq;  // "default" or digits
   std::optional<char> dial;        // 'T' or 'P'
+  bool recorded = false;           // opened with the recording's heading
 
   // Reads text into answers; false with the reason ("line 3: ...") for the
   // first unknown name, malformed line, value of the wrong kind or name given
   // twice. answers is changed only on success.
   static bool Parse(std::string_view text, AnswerFile& answers, std::string& error);
-  // The file that Parse reads back as these answers, with a heading comment.
+  // The file that Parse reads back as these answers, a recording.
   std::string Text() const;
 };
+
+// text with every byte outside printable ASCII written as \xHH, for messages
+// that quote a file.
+std::string Shown(std::string_view text);
 
 }  // namespace install

@@ -13,14 +13,12 @@ namespace {
 constexpr std::string_view kProgram = "INSTALL.EXE: ";
 
 int Answer(const std::string& path, screen::ProgramHost& host) {
-  std::string text;
-  if (!host.ReadHostFile(path, text)) {
-    host.Err() << kProgram << path << ": cannot read it\n";
-    return 2;
-  }
+  // A mistake in the drives is told first: no file of answers mends it, and
+  // nothing is read or made before it is mended.
+  dos::Dos& drives = host.Drives();
+  std::string text, error;
   AnswerFile answers;
-  std::string error;
-  if (!AnswerFile::Parse(text, answers, error)) {
+  if (!host.ReadHostFile(path, text, error) || !AnswerFile::Parse(text, answers, error)) {
     host.Err() << kProgram << path << ": " << error << "\n";
     return 2;
   }
@@ -31,7 +29,7 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
   ScriptedAnswers scripted(std::move(answers), path, host.Out(), host.Err());
   dos::ProgramEnd end;
   try {
-    end = RunInstallerWithAnswers(screen, host.Drives(), scripted);
+    end = RunInstallerWithAnswers(screen, drives, scripted);
   } catch (const screen::HeadlessConsole::OutOfKeys&) {
     end = {1, path + ": a question read a key that no answer gives"};
   }
@@ -40,16 +38,17 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
 }
 
 int Record(const std::string& path, screen::ProgramHost& host) {
+  host.Drives();  // as for Answer, and before a draft is made
   RecordingAnswers recording(host, path);
-  if (!recording.Save()) {
-    host.Err() << kProgram << path << ": cannot write it\n";
-    return 1;
+  if (std::string error; !recording.Start(error)) {
+    host.Err() << kProgram << path << ": " << error << "\n";
+    return 2;
   }
   const int code = host.RunOnTerminal([&recording](screen::Screen& screen, dos::Dos& dos) {
     return RunInstallerWithAnswers(screen, dos, recording);
   });
-  if (!recording.Saved()) {
-    host.Err() << kProgram << path << ": cannot write it; the answers are not all there\n";
+  if (!recording.Finish()) {
+    host.Err() << kProgram << path << ": cannot write it; it is left as it was\n";
     return code == 0 ? 1 : code;
   }
   return code;

@@ -6,12 +6,13 @@
 //   --record FILE   runs the installation on the terminal as usual and writes
 //                   the answers given into FILE (recording_answers.h)
 //
-// FILE is a path on the host. Exit codes of --answers: 0 installed; 1 the
-// installation stopped (the reason on the error stream); 2 FILE cannot be
-// read, or holds an unknown name or a malformed line (nothing is done); a
-// DOS error code when a copy fails as the program without options reports
-// it. --record ends as the installation does, or with 1 when FILE cannot be
-// written.
+// FILE is a path on the host, a regular file of at most 1 MiB (for --record,
+// or a name in a folder that exists). Exit codes: 0 done; 1 refused or failed
+// (the installation stopped at a question, a copy or the store failed, the
+// recording could not be written; the reason on the error stream); 2 a bad
+// argument or input: FILE is no such file, or holds an unknown name, a
+// malformed line or a value out of range, checked before anything is done; a
+// DOS error code when a copy fails as the program without options reports it.
 #pragma once
 
 #include <optional>

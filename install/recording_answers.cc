@@ -18,10 +18,33 @@ std::string FirstWord(std::string_view line) {
 RecordingAnswers::RecordingAnswers(screen::ProgramHost& host, std::string path)
     : host_(host), path_(std::move(path)) {}
 
-bool RecordingAnswers::Save() {
-  const bool written = host_.WriteHostFile(path_, answers_.Text());
-  saved_ = saved_ && written;
-  return written;
+RecordingAnswers::~RecordingAnswers() {
+  if (!draft_.empty()) host_.RemoveHostFile(draft_);
+}
+
+bool RecordingAnswers::Start(std::string& error) {
+  if (!host_.CanWriteHostFile(path_, error)) return false;
+  // A name beside the file that holds nothing yet, so no file is lost to it.
+  std::string draft = path_ + ".new";
+  for (int n = 2; host_.HostFileExists(draft); ++n) draft = path_ + ".new" + std::to_string(n);
+  if (!host_.WriteHostFile(draft, answers_.Text(), error)) return false;
+  draft_ = std::move(draft);
+  return true;
+}
+
+bool RecordingAnswers::Finish() {
+  const bool replace = answered_ && saved_;
+  const bool replaced = replace && host_.ReplaceHostFile(draft_, path_);
+  if (!replaced) host_.RemoveHostFile(draft_);
+  draft_.clear();
+  return saved_ && (replaced || !answered_);
+}
+
+void RecordingAnswers::Save() {
+  std::string error;
+  const std::string text = answers_.Text();
+  saved_ = host_.WriteHostFile(draft_, text, error) && saved_;
+  answered_ = answered_ || text != AnswerFile().Text();
 }
 
 uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view keys) {
@@ -29,13 +52,14 @@ uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view
   const bool yes = IsYes(key), no = IsNo(key);
   switch (question) {
     case Question::Install:
-      // Only a refusal is written: without the line the answers install.
-      if (no || key == screen::kEsc) answers_.install = false;
+      if (yes || no || key == screen::kEsc) answers_.install = yes;
       break;
     case Question::DefaultPath:
       answers_.target.reset();
       answers_.root.reset();
       answers_.existing.reset();
+      // A typed target is recorded once it is entered.
+      if (yes) answers_.target = std::string(DefaultTargetDir);
       break;
     case Question::Root:
       // Esc ends the installation, as no does here.

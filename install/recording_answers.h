@@ -1,7 +1,13 @@
 // The keyboard's answers, written into a file of answers (answer_file.h) as
-// they are given, so that INSTALL.EXE --answers repeats the installation. The
-// file is written again after every answer: a run that ends early, by a
-// refusal, Ctrl-Break or a failed copy, leaves what was answered until then.
+// they are given, so that INSTALL.EXE --answers repeats the installation.
+// Every answer the flow asks is written, defaults included, since the file is
+// a recording and a replay stops at a question it holds no answer for.
+//
+// The answers go into a draft beside the file, written again after every
+// answer, which Finish puts in the file's place: a run that ends early, by a
+// refusal, Ctrl-Break or a failed copy, leaves what was answered until then,
+// and one that ends before its first answer, or whose draft could not be
+// written, leaves the file as it was. The draft is gone on every end.
 //
 // Going back to the default-path question starts the target directory anew:
 // the target, root and existing answers of the round before are dropped.
@@ -19,11 +25,16 @@ class RecordingAnswers : public KeyboardAnswers {
  public:
   // path is a file of the host, written through host.
   RecordingAnswers(screen::ProgramHost& host, std::string path);
+  ~RecordingAnswers() override;
+  RecordingAnswers(const RecordingAnswers&) = delete;
+  RecordingAnswers& operator=(const RecordingAnswers&) = delete;
 
-  // Writes the answers so far; false when the file cannot be written.
-  bool Save();
-  // False once a write of the file has failed.
-  bool Saved() const { return saved_; }
+  // Checks that path is a file that may be replaced, or one that may be made,
+  // and makes the draft; false with the reason when it cannot.
+  bool Start(std::string& error);
+  // Puts the draft in the file's place when an answer was given, else leaves
+  // the file as it was; false when the answers could not all be written.
+  bool Finish();
   const AnswerFile& Answers() const { return answers_; }
 
   uint8_t Key(Installer& in, Question question, std::string_view keys) override;
@@ -31,9 +42,13 @@ class RecordingAnswers : public KeyboardAnswers {
   std::string IrqLine(Installer& in) override;
 
  private:
+  void Save();
+
   screen::ProgramHost& host_;
   std::string path_;
+  std::string draft_;  // empty until Start and after Finish
   AnswerFile answers_;
+  bool answered_ = false;
   bool saved_ = true;
 };
 

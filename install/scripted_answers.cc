@@ -45,6 +45,9 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
   const std::string target = dos::Cp437ToUtf8(in.TargetDir);
   switch (question) {
     case Question::Install:
+      if (answers_.recorded) {
+        YesNo(answers_.install, "Do you wish to install Dovrin Phone at this time?", "install");
+      }
       if (!answers_.install.value_or(true)) {
         out_ << "Dovrin Phone was not installed: " << fileName_ << " answers install = no\n";
         return 'N';
@@ -55,6 +58,10 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
       // each of those refusals stops the installation first.
       if (targetAsked_) Stop("the target directory was refused");
       targetAsked_ = true;
+      if (answers_.recorded && !answers_.target) {
+        Stop(Quoted("Is this acceptable?") + " (the default path " + std::string(DefaultTargetDir) +
+             ") has no answer; add target = " + std::string(DefaultTargetDir) + " or another path");
+      }
       return answers_.target ? 'N' : 'Y';
     case Question::InvalidParent:
       Stop(Quoted(target + " is NOT a valid path!") +
@@ -71,6 +78,9 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
     case Question::TransferError:
       Stop("the installation was stopped");
     case Question::Dialing:
+      if (answers_.recorded) {
+        return YesNo(answers_.dialing, "Do you wish to enable dialing support?", "dialing");
+      }
       return answers_.dialing.value_or(false) ? 'Y' : 'N';
     case Question::Modem:
       return YesNo(answers_.modem, "Do you have a modem?", "modem");

@@ -2,7 +2,9 @@
 // terminal. Each answer becomes the key or the text a person would give, so
 // the flow checks it as it checks theirs. The installation stops with exit
 // code 1 and one line (the program end's report) where a question has no
-// answer or refuses the one given, naming the question and the answer to add;
+// answer (in a recording, the install, target and dialing answers too, which
+// otherwise have defaults) or refuses the one given, naming the question and
+// the answer to add;
 // also where the target cannot be made, the disk is too full, a file cannot
 // be copied or the settings cannot be stored.
 //

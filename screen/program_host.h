@@ -10,6 +10,7 @@
 // a host of temporary folders and the headless console.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,18 +49,29 @@ class ProgramHost {
   virtual std::ostream& Err() = 0;
 
   // Text files of the host read or written whole (an installer's answers):
-  // hostPath relative to the working directory, any file the host opens, a
-  // pipe or /dev/null too, whatever its name. Not through a Dos, which takes
-  // only regular files under names DOS can hold. They are not virtual: every
-  // host reads and writes such files the same way, so what is asked of them
-  // is asked here once.
-  //
-  // The whole of the file into text; false when it cannot be read (text is
-  // then unchanged).
-  bool ReadHostFile(std::string_view hostPath, std::string& text);
+  // hostPath relative to the working directory. Only regular files are taken,
+  // and none larger than kHostFileMaxSize: a folder, a pipe or a device is
+  // refused by its type before it is opened, so no read waits on a writer
+  // that never comes or grows without end. Not through a Dos, which takes
+  // only names DOS can hold. They are not virtual: every host reads and
+  // writes such files the same way, so what is asked of them is asked here
+  // once. On failure, error holds the reason as it follows the file's name
+  // ("cannot read it", "is a folder, not a regular file").
+  static constexpr uintmax_t kHostFileMaxSize = uintmax_t{1} << 20;
+
+  // The whole of the file into text (then unchanged on failure).
+  bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error);
+  // Whether anything, of any type, is there under hostPath.
+  bool HostFileExists(std::string_view hostPath);
+  // Whether hostPath names a regular file, or nothing in a folder that exists.
+  bool CanWriteHostFile(std::string_view hostPath, std::string& error);
   // Makes the file hold text and nothing else, creating it where it is not
-  // there; false when it cannot be written whole.
-  bool WriteHostFile(std::string_view hostPath, std::string_view text);
+  // there, where CanWriteHostFile allows.
+  bool WriteHostFile(std::string_view hostPath, std::string_view text, std::string& error);
+  // Puts the file from in the place of to, replacing to whole or not at all.
+  bool ReplaceHostFile(std::string_view from, std::string_view to);
+  // Removes the file, if it is there.
+  void RemoveHostFile(std::string_view hostPath);
 };
 
 // Handles the options in args (the arguments after the program's name) and

@@ -27,10 +27,19 @@ class TestHost : public screen::ProgramHost {
   screen::HeadlessConsole console;
   std::ostringstream out, err;
   int terminalRuns = 0;
+  // False for a host without a terminal: RunOnTerminal then fails as the
+  // real one does, with 1 and without running the routine.
+  bool hasTerminal = true;
+  // When set, Drives() ends the program with it, as the real host does for a
+  // mistake in the drives.
+  std::string drivesProblem;
   // RunOnTerminal's result when the program waited for a key after the last one.
   static constexpr int kOutOfKeys = -1000;
 
-  dos::Dos& Drives() override { return drives_; }
+  dos::Dos& Drives() override {
+    if (!drivesProblem.empty()) dos::EndProgram(1, drivesProblem);
+    return drives_;
+  }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
     std::unique_ptr<dos::Dos> host = platform::posix::HostFileDos(hostPath, dosPath);
     if (!host || !hostFileFaults) return host;
@@ -40,9 +49,11 @@ class TestHost : public screen::ProgramHost {
   }
   int RunOnTerminal(const screen::ProgramRoutine& routine) override {
     ++terminalRuns;
+    if (!hasTerminal) return 1;
     screen::Screen screen(console);
+    dos::Dos& drives = Drives();
     try {
-      return routine(screen, drives_).code;
+      return routine(screen, drives).code;
     } catch (const screen::HeadlessConsole::OutOfKeys&) {
       return kOutOfKeys;
     }

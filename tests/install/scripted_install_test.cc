@@ -4,10 +4,13 @@
 // installation there with exit code 1 and the line naming what to add.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "install/answer_file.h"
 #include "install/install_options.h"
@@ -21,11 +24,14 @@ namespace {
 using std::string_literals::operator""s;
 
 struct ScriptedRun {
-  // Runs the installer on the answers in text; out and err keep the streams.
-  int Run(const std::string& text) {
+  // Runs the installer on the answers in text, changed by made where it is
+  // given; out and err keep the streams.
+  int Run(const std::string& text,
+          const std::function<void(install::AnswerFile&)>& made = nullptr) {
     install::AnswerFile answers;
     std::string error;
     EXPECT_TRUE(install::AnswerFile::Parse(text, answers, error)) << error;
+    if (made) made(answers);
     install::ScriptedAnswers scripted(answers, "site.ans", out, err);
     run.end = install::RunInstallerWithAnswers(run.screen, run.Dos(), scripted);
     return run.end.code;
@@ -108,6 +114,8 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
     std::string report;
     bool copied;  // whether the files reached C:\PBOOK
     std::function<void(InstallRun&)> prepare = nullptr;
+    // Answers no file holds, as Parse refuses them, given in code.
+    std::function<void(install::AnswerFile&)> made = nullptr;
   };
   const Case cases[] = {
       {"no modem answer", "dialing = yes\n",
@@ -116,21 +124,21 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
        "site.ans: \"Which serial port does your modem use?\" has no answer; add port = 1, 2, 3 or "
        "4",
        true},
-      {"port 5", "dialing = yes\nmodem = yes\nport = 5\n",
+      {"port 5", "dialing = yes\nmodem = yes\n",
        "site.ans: \"Which serial port does your modem use?\" refuses port = 5; add port = 1, 2, 3 "
        "or 4",
-       true},
+       true, nullptr, [](install::AnswerFile& answers) { answers.port = "5"; }},
       {"no IRQ", "dialing = yes\nmodem = yes\nport = 1\n",
        "site.ans: \"Do you wish to change it?\" (the IRQ) has no answer; add irq = default or irq "
        "= "
        "1 to 15",
        true},
-      {"IRQ 16", "dialing = yes\nmodem = yes\nport = 1\nirq = 16\n",
+      {"IRQ 16", "dialing = yes\nmodem = yes\nport = 1\n",
        "site.ans: \"Enter the new IRQ...\" refuses irq = 16; add irq = default or irq = 1 to 15",
-       true},
-      {"IRQ 0", "dialing = yes\nmodem = yes\nport = 1\nirq = 0\n",
+       true, nullptr, [](install::AnswerFile& answers) { answers.irq = "16"; }},
+      {"IRQ 0", "dialing = yes\nmodem = yes\nport = 1\n",
        "site.ans: \"Enter the new IRQ...\" refuses irq = 0; add irq = default or irq = 1 to 15",
-       true},
+       true, nullptr, [](install::AnswerFile& answers) { answers.irq = "0"; }},
       {"no dialing method", "dialing = yes\nmodem = yes\nport = 1\nirq = 5\n",
        "site.ans: \"Does your modem use Pulse or Tone dialing?\" has no answer; add dial = tone or "
        "dial = pulse",
@@ -151,12 +159,32 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
        "site.ans: \"C:\\NO\\SUCH is NOT a valid path!\" refuses it; add a target whose parent "
        "directory exists",
        false},
-      {"a folder that cannot be made", "target = C:\\A+B\n",
-       "site.ans: Cannot create C:\\A+B: Invalid path...; add a target that can be made", false},
-      {"a target longer than the field", "target = C:\\" + std::string(48, 'X') + "\n",
+      {"a folder that cannot be made", "",
+       "site.ans: Cannot create C:\\A+B: Invalid path...; add a target that can be made", false,
+       nullptr, [](install::AnswerFile& answers) { answers.target = "C:\\A+B"; }},
+      {"a folder where a file is", "target = C:\\FILE\n",
+       "site.ans: Cannot create C:\\FILE: Invalid path...; add a target that can be made", false,
+       [](InstallRun& run) { testing_support::WriteFile(run.drives.Root() / "FILE", "x"); }},
+      {"a target longer than the field", "",
        "site.ans: \"Enter the full pathname for installation of Dovrin Phone:\" takes at most 50 "
        "characters; add a shorter target",
+       false, nullptr,
+       [](install::AnswerFile& answers) { answers.target = "C:\\" + std::string(48, 'X'); }},
+      {"the recording's heading alone", install::AnswerFile().Text(),
+       "site.ans: \"Do you wish to install Dovrin Phone at this time?\" has no answer; add "
+       "install = yes or install = no",
        false},
+      {"a recording without the answer to the default path",
+       "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\ninstall = yes\n",
+       "site.ans: \"Is this acceptable?\" (the default path C:\\PBOOK) has no answer; add target "
+       "= C:\\PBOOK or another path",
+       false},
+      {"a recording without the dialing answer",
+       "# Answers for INSTALL.EXE --answers, recorded by INSTALL.EXE --record.\ninstall = yes\n"
+       "target = C:\\PBOOK\n",
+       "site.ans: \"Do you wish to enable dialing support?\" has no answer; add dialing = yes or "
+       "dialing = no",
+       true},
       {"too little space", "",
        "site.ans: WARNING...not enough space to install Dovrin Phone in C:\\PBOOK: approximately "
        "500K free disk space is needed",
@@ -168,7 +196,7 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
     SCOPED_TRACE(c.name);
     ScriptedRun scripted;
     Prepare(scripted.run, c.prepare);
-    EXPECT_EQ(scripted.Run(c.answers), 1);
+    EXPECT_EQ(scripted.Run(c.answers, c.made), 1);
     EXPECT_EQ(scripted.run.end.report, c.report);
     EXPECT_EQ(scripted.out.str().find("installed in"), std::string::npos);
     const fs::path zov = scripted.run.Target() / "ZOV.EXE";
@@ -212,8 +240,12 @@ TEST(ScriptedInstall, AZovExeWithoutItsBlockIsReportedAndNotStored) {
   EXPECT_EQ(testing_support::ReadFile(scripted.run.Target() / "ZOV.EXE"), noBlock);
 }
 
-// Through the option: the file is read and checked before anything is done.
+// Through the option: the file is read and every answer checked, form and
+// range, before anything is done; quoted bytes from the file are shown
+// escaped.
 TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
+  const std::string kTargetTakes =
+      "target takes a full DOS path of at most 50 characters, such as C:\\PBOOK";
   testing_support::TempDir dir;
   struct Case {
     std::string text;
@@ -229,6 +261,21 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
       {"irq = x\n", "line 1: irq = x: irq takes default or a number from 1 to 15"},
       {"dial = fast\n", "line 1: dial = fast: dial takes tone or pulse"},
       {"root = yes\nROOT = no\n", "line 2: root is given twice (first on line 1)"},
+      {"dialing = yes\nport = 5\n", "line 2: port = 5: port takes a number from 1 to 4"},
+      {"port = 0\n", "line 1: port = 0: port takes a number from 1 to 4"},
+      {"irq = 16\n", "line 1: irq = 16: irq takes default or a number from 1 to 15"},
+      {"irq = 0\n", "line 1: irq = 0: irq takes default or a number from 1 to 15"},
+      {"target = C:\\A+B\n", "line 1: target = C:\\A+B: " + kTargetTakes},
+      {"target = PBOOK\n", "line 1: target = PBOOK: " + kTargetTakes},
+      {"target = \n", "line 1: target = : " + kTargetTakes},
+      {"target = C:\\" + std::string(48, 'X') + "\n",
+       "line 1: target = C:\\" + std::string(48, 'X') + ": " + kTargetTakes},
+      {"\xEF\xBB\xBF"
+       "colour = red\n",
+       "line 1: unknown name \"colour\"; the names are install, target, existing, root, dialing, "
+       "modem, port, irq and dial"},
+      {"modem = y\x1B[2J\n", "line 1: modem = y\\x1B[2J: modem takes yes or no"},
+      {"\abell\xC3\xA9\n", "line 1: \"\\x07bell\\xC3\\xA9\" is not name = value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -250,6 +297,78 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   EXPECT_EQ(install::RunInstallOptions({"--answers", "a", "b"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--help"}, host), std::nullopt);
   EXPECT_EQ(install::RunInstallOptions({}, host), std::nullopt);
+}
+
+// What is no regular file of at most 1 MiB is refused by its type before it is
+// opened, or by its size before it is taken whole, and before anything is done
+// or made; a larger file is never read to its end.
+TEST(ScriptedInstall, RefusesWhatIsNoFileOfAnswersBeforeAnythingIsDone) {
+  constexpr size_t kMax = screen::ProgramHost::kHostFileMaxSize;
+  testing_support::TempDir dir;
+  fs::create_directories(dir / "folder");
+  testing_support::WriteFile(dir / "large.ans", std::string(kMax + 1, '#'));
+  struct Case {
+    std::string option;
+    fs::path file;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"--answers", dir / "folder", "is a folder, not a regular file"},
+      {"--answers", dir / "large.ans", "is larger than 1 MiB"},
+      {"--record", dir / "folder", "is a folder, not a regular file"},
+      {"--record", dir / "no" / "site.ans", "cannot write it"},
+  };
+#ifndef _WIN32
+  ASSERT_EQ(std::system(("mkfifo '" + (dir / "fifo").string() + "'").c_str()), 0);
+  cases.push_back({"--answers", dir / "fifo", "is a pipe, not a regular file"});
+  cases.push_back({"--record", dir / "fifo", "is a pipe, not a regular file"});
+  cases.push_back({"--answers", "/dev/zero", "is a device, not a regular file"});
+  cases.push_back({"--record", "/dev/null", "is a device, not a regular file"});
+#endif
+  const std::set<fs::path> before(fs::directory_iterator(dir.path()), {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.file.string());
+    InstallRun run;
+    run.PlaceDistribution();
+    testing_support::TestHost host(run.Dos());
+    EXPECT_EQ(install::RunInstallOptions({c.option, c.file.string()}, host), 2);
+    EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + c.file.string() + ": " + c.reason + "\n");
+    EXPECT_EQ(host.terminalRuns, 0);
+    EXPECT_FALSE(fs::exists(run.Target())) << "nothing is done";
+  }
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir.path()), {}), before);
+
+  InstallRun run;
+  testing_support::TestHost host(run.Dos());
+  testing_support::WriteFile(dir / "full.ans", std::string(kMax, '#'));
+  std::string text, error;
+  EXPECT_TRUE(host.ReadHostFile((dir / "full.ans").string(), text, error)) << error;
+  EXPECT_EQ(text.size(), kMax);
+}
+
+// What a value means, as a recording writes it back.
+TEST(AnswerFile, ReadsEachValueAsItIsMeant) {
+  struct Case {
+    std::string text;
+    std::string written;  // after the heading
+    bool recorded = false;
+  };
+  const Case cases[] = {
+      {"port = 3\t# comment\n", "port = 3\n"},
+      {"port = 03\nirq = 009\n", "port = 3\nirq = 9\n"},
+      {"\xEF\xBB\xBFinstall = no\n", "install = no\n"},
+      {"target = d\ndial = TONE\n", "target = d\ndial = tone\n"},
+      {"\xEF\xBB\xBF" + install::AnswerFile().Text() + "modem = no\n", "modem = no\n", true},
+  };
+  const size_t heading = install::AnswerFile().Text().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    install::AnswerFile answers;
+    std::string error;
+    ASSERT_TRUE(install::AnswerFile::Parse(c.text, answers, error)) << error;
+    EXPECT_EQ(answers.Text().substr(heading), c.written);
+    EXPECT_EQ(answers.recorded, c.recorded);
+  }
 }
 
 TEST(AnswerFile, ReadsNamesInEitherCaseAndCommentsAndWritesThemBack) {
@@ -291,9 +410,8 @@ TEST(AnswerFile, QuotesKeepBlanksAndCommentSignsOfATarget) {
   };
   const Case cases[] = {
       {"C:\\A #1", "target = \"C:\\A #1\"\n"},
-      {" C:\\A ", "target = \" C:\\A \"\n"},
+      {"C:\\A ", "target = \"C:\\A \"\n"},
       {"C:\\A B", "target = C:\\A B\n"},
-      {"", "target = \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -326,19 +444,22 @@ TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
     std::function<void(InstallRun&)> prepare = nullptr;
   };
   const Case cases[] = {
-      {"the defaults", "YYnnx", "dialing = no\n"},
+      {"the defaults", "YYnnx", "install = yes\ntarget = C:\\PBOOK\ndialing = no\n"},
       {"the welcome question declined: nothing installed", "n", "install = no\n"},
+      {"Esc at the welcome question: nothing installed", "\x1B", "install = no\n"},
       {"a typed target and a modem", "YN" + Typed("c:\\tel") + "yy3y\b\b\b9\rtnx",
-       "target = c:\\tel\ndialing = yes\nmodem = yes\nport = 3\nirq = 9\ndial = tone\n"},
+       "install = yes\ntarget = c:\\tel\ndialing = yes\nmodem = yes\nport = 3\nirq = 9\n"
+       "dial = tone\n"},
       {"a refused IRQ typed again, the existing folder",
        "YN" + Typed("C:\\OLD") + "xY" + "YY2Y16\r7\rPnx",
-       "target = C:\\OLD\nexisting = yes\ndialing = yes\nmodem = yes\nport = 2\nirq = 7\n"
+       "install = yes\ntarget = C:\\OLD\nexisting = yes\ndialing = yes\nmodem = yes\nport = 2\n"
+       "irq = 7\n"
        "dial = pulse\n",
        [](InstallRun& run) { fs::create_directories(run.drives.Root() / "OLD"); }},
       {"a root declined, then the default", "YN" + Typed("D") + "NYYNnx",
-       "dialing = yes\nmodem = no\n"},
+       "install = yes\ntarget = C:\\PBOOK\ndialing = yes\nmodem = no\n"},
       {"a target with a comment sign after a blank", "YN" + Typed("c:\\no #1") + "nnx",
-       "target = \"c:\\no #1\"\ndialing = no\n"},
+       "install = yes\ntarget = \"c:\\no #1\"\ndialing = no\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,12 +513,64 @@ TEST(RecordedInstall, AnEarlyEndKeepsTheAnswersGiven) {
   EXPECT_EQ(Tree(replayed.drives.Root('C')), Tree(recorded.drives.Root('C')));
 }
 
+// The recording takes the file's place only when the run ends with an answer
+// given: a run that cannot start, or ends before its first answer, leaves the
+// file as it was, and no draft stays beside it on any end.
+TEST(RecordedInstall, ReplacesTheFileOnlyWithAnswers) {
+  const std::string old = "install = no # the site's own\n";
+  struct Case {
+    const char* name;
+    std::function<void(testing_support::TestHost&)> prepare;
+    int code;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"no terminal", [](testing_support::TestHost& host) { host.hasTerminal = false; }, 1, old},
+      {"Ctrl-Break at the welcome question",
+       [](testing_support::TestHost& host) { host.console.PushCtrlBreak(); }, 255, old},
+      {"a key the welcome question does not take, then Ctrl-Break",
+       [](testing_support::TestHost& host) {
+         PushKeys(host.console, "x");
+         host.console.PushCtrlBreak();
+       },
+       255, old},
+      {"the welcome question declined",
+       [](testing_support::TestHost& host) { PushKeys(host.console, "n"); }, 0,
+       install::AnswerFile().Text() + "install = no\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    const fs::path file = dir / "site.ans";
+    testing_support::WriteFile(file, old);
+    InstallRun run;
+    Prepare(run, nullptr);
+    testing_support::TestHost host(run.Dos());
+    c.prepare(host);
+    EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), c.code);
+    const Bytes text = testing_support::ReadFile(file);
+    EXPECT_EQ(std::string(text.begin(), text.end()), c.left);
+    EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir.path()), {}), std::set{file});
+  }
+  // A mistake in the drives ends the program before the run.
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans";
+  testing_support::WriteFile(file, old);
+  InstallRun run;
+  testing_support::TestHost host(run.Dos());
+  host.drivesProblem = "DOS_DRIVE_C names no folder";
+  EXPECT_THROW(install::RunInstallOptions({"--record", file.string()}, host), dos::ProgramEnd);
+  const Bytes text = testing_support::ReadFile(file);
+  EXPECT_EQ(std::string(text.begin(), text.end()), old);
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir.path()), {}), std::set{file});
+}
+
 TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
   InstallRun run;
   testing_support::TestHost host(run.Dos());
   testing_support::TempDir dir;
   const fs::path file = dir / "no" / "such" / "site.ans";
-  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 1);
+  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 2);
   EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it\n");
   EXPECT_EQ(host.terminalRuns, 0);
 }

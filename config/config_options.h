@@ -6,7 +6,8 @@
 //                                 prints the settings as --show does
 //   --set --dry-run NAME=VALUE... [FILE]
 //                                 prints what --set would change, each field
-//                                 with its old and new value, and writes nothing
+//                                 with its old and new value ("Nothing would
+//                                 change." when none would), and writes nothing
 //
 // The options and the other arguments may come in any order. FILE is a path
 // on the host; without it, ZOV.EXE in the current directory of the drives, as

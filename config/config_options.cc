@@ -1,5 +1,7 @@
 #include "config/config_options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -19,11 +21,24 @@ constexpr std::string_view kDefaultFile = "ZOV.EXE";
 
 using Change = std::function<void(common::SettingsBlock&)>;
 
+constexpr std::string_view kUsage =
+    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] NAME=VALUE... "
+    "[FILE]";
+constexpr std::array<std::string_view, 6> kSettingNames = {"popup", "paste", "modem",
+                                                           "port",  "irq",   "dial"};
+
 std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return upper;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
 // Upper case without blanks: "alt-left shift- page up" and "ALT-LEFT SHIFT-PAGE UP" meet.
@@ -41,6 +56,14 @@ std::optional<unsigned> Number(std::string_view text, int base = 10) {
   return value;
 }
 
+// A key code as --show and --show --json write it: "0x0C19" or "3097".
+std::optional<unsigned> CodeNumber(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) return Number(text.substr(2), 16);
+  return Number(text);
+}
+
+// The choice that value names: its letter, its code, its name, or its code and
+// name as the report writes them ("0x0C19 CTRL-ALT-P").
 std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string_view value) {
   const std::string upper = Upper(value);
   if (upper.size() == 1) {
@@ -48,28 +71,31 @@ std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string
       if (choice.letter == upper[0]) return choice.code;
     return std::nullopt;
   }
-  if (upper.starts_with("0X") && upper.size() <= 6) {
-    const auto code = Number(std::string_view(upper).substr(2), 16);
+  const auto byCode = [&](std::string_view text) -> std::optional<common::HotKeyCode> {
+    const auto code = CodeNumber(text);
     for (const HotKeyChoice& choice : table)
       if (code && choice.code == *code) return choice.code;
     return std::nullopt;
-  }
-  for (const HotKeyChoice& choice : table)
-    if (Squeezed(choice.confirmation) == Squeezed(value)) return choice.code;
-  return std::nullopt;
+  };
+  const auto byName = [&](std::string_view text) -> std::optional<common::HotKeyCode> {
+    for (const HotKeyChoice& choice : table)
+      if (Squeezed(choice.confirmation) == Squeezed(text)) return choice.code;
+    return std::nullopt;
+  };
+  if (const auto code = byCode(value)) return code;
+  if (const auto code = byName(value)) return code;
+  const size_t blank = value.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const auto code = byCode(value.substr(0, blank));
+  return code && code == byName(value.substr(blank + 1)) ? code : std::nullopt;
 }
 
 // The change that one NAME=VALUE asks for, or nullopt with the line that refuses it.
 std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   const size_t equals = arg.find('=');
-  const std::string name = std::string(arg.substr(0, equals));
+  const std::string name = Lower(arg.substr(0, equals));
   const std::string_view value = arg.substr(equals + 1);
-  const std::string lowerValue = [&] {
-    std::string lower(value);
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-  }();
+  const std::string lowerValue = Lower(value);
   const std::string prefix = std::string(arg) + ": ";
 
   if (name == "popup" || name == "paste") {
@@ -80,34 +106,39 @@ std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
     }
     refusal = prefix + name + " takes a letter A to L of its menu, the name shown for it (" +
               (popup ? "CTRL-ALT-P" : "CTRL-ALT-A") + ") or its code (" +
-              (popup ? "0x0C19" : "0x0C1E") + ")";
+              (popup ? "0x0C19 or 3097" : "0x0C1E or 3102") + ")";
     return std::nullopt;
   }
   if (name == "modem") {
-    if (lowerValue == "yes" || lowerValue == "no") {
-      const uint8_t present = lowerValue == "yes" ? 1 : 0;
+    const bool yes = lowerValue == "yes" || lowerValue == "true";
+    if (yes || lowerValue == "no" || lowerValue == "false") {
+      const uint8_t present = yes ? 1 : 0;
       return Change([present](common::SettingsBlock& b) { b.SetModemPresent(present); });
     }
-    refusal = prefix + "modem takes yes or no";
+    refusal = prefix + "modem takes yes or no (or true or false)";
     return std::nullopt;
   }
   if (name == "port" || name == "irq") {
     const bool port = name == "port";
     const unsigned highest = port ? 4 : 15;
-    if (const auto number = Number(value); number && *number >= 1 && *number <= highest) {
+    // The report writes the port as COM3.
+    const std::string_view digits = port && lowerValue.starts_with("com") ? value.substr(3) : value;
+    if (const auto number = Number(digits); number && *number >= 1 && *number <= highest) {
       const auto n = static_cast<uint8_t>(*number);
       return port ? Change([n](common::SettingsBlock& b) { b.SetComPort(n); })
                   : Change([n](common::SettingsBlock& b) { b.SetComIrq(n); });
     }
-    refusal = prefix + name + " takes a number from 1 to " + std::to_string(highest);
+    refusal = prefix + name + " takes a number from 1 to " + std::to_string(highest) +
+              (port ? " (or COM1 to COM4)" : "");
     return std::nullopt;
   }
   if (name == "dial") {
-    if (lowerValue == "tone" || lowerValue == "pulse") {
-      const std::string prefixText = lowerValue == "tone" ? "ATDT" : "ATDP";
+    const bool tone = lowerValue == "tone" || lowerValue == "atdt";
+    if (tone || lowerValue == "pulse" || lowerValue == "atdp") {
+      const std::string prefixText = tone ? "ATDT" : "ATDP";
       return Change([prefixText](common::SettingsBlock& b) { b.SetDialPrefix(prefixText); });
     }
-    refusal = prefix + "dial takes tone or pulse";
+    refusal = prefix + "dial takes tone or pulse (or ATDT or ATDP)";
     return std::nullopt;
   }
   refusal = prefix + "unknown setting; the settings are popup, paste, modem, port, irq and dial";
@@ -127,42 +158,66 @@ std::string StatusReason(uint16_t status) {
 struct Request {
   bool set = false;
   bool json = false;
+  bool dryRun = false;
   std::vector<Change> changes;
   std::optional<std::string> file;
 };
 
-// The request that args make, or nullopt after writing the line that refuses them.
+bool IsSettingName(std::string_view arg) {
+  return std::find(kSettingNames.begin(), kSettingNames.end(), Lower(arg)) != kSettingNames.end();
+}
+
+// NAME=VALUE: an "=" with no folder before it, so that "./a=b.exe" is a FILE.
+bool IsSetting(std::string_view arg) {
+  const size_t equals = arg.find('=');
+  return equals != std::string_view::npos &&
+         arg.substr(0, equals).find_first_of("/\\") == std::string_view::npos;
+}
+
+// The request that args make, or nullopt after writing the line that refuses
+// them. The options may stand anywhere, so they are read first.
 std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::ostream& err) {
+  const auto refuse = [&](std::string_view line) {
+    err << kProgram << line << "\n";
+    return std::nullopt;
+  };
   Request request;
-  request.set = args[0] == "--set";
-  size_t next = 1;
-  if (!request.set && next < args.size() && args[next] == "--json") {
-    request.json = true;
-    ++next;
-  }
-  for (; next < args.size(); ++next) {
-    const std::string& arg = args[next];
-    if (request.set && arg.find('=') != std::string::npos) {
-      std::string refusal;
-      const auto change = ParseChange(arg, refusal);
-      if (!change) {
-        err << kProgram << refusal << "\n";
-        return std::nullopt;
-      }
-      request.changes.push_back(*change);
-    } else if (next + 1 == args.size() && !arg.starts_with("--")) {
-      request.file = arg;
+  bool show = false;
+  for (const std::string& arg : args) {
+    if (!arg.starts_with("--")) continue;
+    if (arg == "--show" || arg == "--set") {
+      (arg == "--set" ? request.set : show) = true;
+    } else if (arg == "--json") {
+      request.json = true;
+    } else if (arg == "--dry-run") {
+      request.dryRun = true;
     } else {
-      err << kProgram << arg << ": not expected here; usage: ZOVCFIG.EXE --show [--json] [FILE]"
-          << " or ZOVCFIG.EXE --set NAME=VALUE... [FILE]\n";
-      return std::nullopt;
+      return refuse(arg + ": unknown option; " + std::string(kUsage));
     }
   }
-  if (request.set && request.changes.empty()) {
-    err << kProgram
-        << "--set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)\n";
-    return std::nullopt;
+  if (show && request.set) return refuse("--show and --set: give one of them");
+  if (request.json && request.set)
+    return refuse("--json: only with --show; --set prints the settings as --show does");
+  if (request.dryRun && !request.set) return refuse("--dry-run: only with --set");
+  for (const std::string& arg : args) {
+    if (arg.starts_with("--")) continue;
+    if (IsSetting(arg)) {
+      if (!request.set) return refuse(arg + ": settings are changed with --set");
+      std::string refusal;
+      const auto change = ParseChange(arg, refusal);
+      if (!change) return refuse(refusal);
+      request.changes.push_back(*change);
+    } else if (request.set && IsSettingName(arg)) {
+      return refuse(arg + ": no value; write " + arg + "=VALUE (a FILE of that name as ./" + arg +
+                    ")");
+    } else if (request.file) {
+      return refuse(arg + ": a second FILE; " + std::string(kUsage));
+    } else {
+      request.file = arg;
+    }
   }
+  if (request.set && request.changes.empty())
+    return refuse("--set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)");
   return request;
 }
 
@@ -206,6 +261,14 @@ int Carry(const Request& request, screen::ProgramHost& host) {
     patcher.Close();
     return 1;
   }
+  if (request.dryRun) {
+    common::SettingsBlock changed = block;
+    for (const Change& change : request.changes) change(changed);
+    patcher.Close();
+    const std::string changes = SettingsChanges(block.data(), changed.data());
+    host.Out() << (changes.empty() ? "Nothing would change.\n" : changes);
+    return 0;
+  }
   if (request.set) {
     for (const Change& change : request.changes) change(block);
     patcher.Store(patcher.FoundOffset(), block.data(), common::SettingsBlockSize);
@@ -225,7 +288,10 @@ int Carry(const Request& request, screen::ProgramHost& host) {
 
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
                                     screen::ProgramHost& host) {
-  if (args.empty() || (args[0] != "--show" && args[0] != "--set")) return std::nullopt;
+  const auto given = [&](std::string_view option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+  };
+  if (!given("--show") && !given("--set")) return std::nullopt;
   const auto request = ParseRequest(args, host.Err());
   if (!request) return 2;
   return Carry(*request, host);

@@ -1,27 +1,40 @@
 // ZOVCFIG's options for scripts, run without a terminal:
 //
-//   --show [FILE]               prints the settings that the block of FILE holds
-//   --show --json [FILE]        the same as one JSON object (settings_report.h)
-//   --set NAME=VALUE... [FILE]  changes those settings, stores the block, and
-//                               prints the settings as --show does
+//   --show [FILE]                 prints the settings that the block of FILE holds
+//   --show --json [FILE]          the same as one JSON object (settings_report.h)
+//   --set NAME=VALUE... [FILE]    changes those settings, stores the block, and
+//                                 prints the settings as --show does
+//   --set --dry-run NAME=VALUE... [FILE]
+//                                 prints what --set would change, each field
+//                                 with its old and new value ("Nothing would
+//                                 change." when none would), and writes nothing
 //
-// FILE is a path on the host; without it, ZOV.EXE in the current directory of
-// the drives, as the program without options finds it. Every argument holding
-// "=" is a NAME=VALUE. The names and their values:
+// The options and the other arguments may come in any order. FILE is a path
+// on the host; without it, ZOV.EXE in the current directory of the drives, as
+// the program without options finds it. An argument holding "=" with no "/"
+// or "\" before it is a NAME=VALUE; a FILE whose name holds "=" or is a
+// setting's name is given with its folder ("./popup"). Names and values are
+// taken in either case; every value that --show or --show --json prints is
+// taken back:
 //   popup, paste  a letter A to L of that key's menu, the name its confirmation
-//                 screen shows (case and blanks aside: "alt-left shift-p"), or
-//                 one of that menu's codes in hex ("0x0A19")
-//   modem         yes or no          port  1 to 4         irq  1 to 15
-//   dial          tone (ATDT) or pulse (ATDP)
+//                 screen shows (blanks aside: "alt-left shift-p"), one of that
+//                 menu's codes in hex or in decimal ("0x0A19", "2585"), or
+//                 code and name as --show prints them ("0x0A19 ALT-LEFT SHIFT-P")
+//   modem         yes or no (true or false)
+//   port          1 to 4 (COM1 to COM4)           irq  1 to 15
+//   dial          tone or ATDT, pulse or ATDP
 //
 // --set goes through the patcher as the S key does: the block is written only
 // when it was found and loaded, at the offset where it was found, and success
-// is reported only once it is on the disk.
+// is reported only once it is on the disk. --dry-run opens the file as --set
+// does (so a file that --set could not write is refused alike) and closes it
+// unwritten: its bytes and its time stay as they were.
 //
-// Exit codes: 0 done; 1 the file cannot be opened, holds no block, or the
-// store failed (one line with the reason on the error stream); 2 an unknown
-// name, a value out of range or an argument out of place (one line naming it
-// and what is accepted; nothing is opened or written).
+// Exit codes: 0 done; 1 refused or failed: the file cannot be opened, holds no
+// block, or the store failed (one line with the reason on the error stream);
+// 2 a bad argument: an unknown option or name, a value out of range, an
+// argument out of place (one line naming it and what is accepted; nothing is
+// opened or written).
 #pragma once
 
 #include <optional>
@@ -32,7 +45,7 @@
 
 namespace config {
 
-// nullopt when args begin with neither --show nor --set.
+// nullopt when args hold neither --show nor --set.
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
                                     screen::ProgramHost& host);
 

@@ -1,6 +1,7 @@
 #include "config/settings_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "config/hot_key_choices.h"
@@ -55,6 +56,28 @@ std::string JsonHotKey(common::HotKeyCode code) {
          ", \"name\": " + (name ? JsonString(*name) : std::string("null")) + "}";
 }
 
+struct Field {
+  std::string_view label;  // with the blanks that line the values up
+  std::string value;
+};
+
+std::array<Field, 7> Fields(const uint8_t* block) {
+  const uint8_t present = block[SettingsBlock::kModemPresentOffset];
+  return {{
+      {"Data file:        ",
+       Text(block + SettingsBlock::kDataFilePathOffset, SettingsBlock::kDataFilePathCapacity)},
+      {"Pop-up hot key:   ", HotKeyText(Word(block + SettingsBlock::kPopupHotKeyOffset))},
+      {"Paste hot key:    ", HotKeyText(Word(block + SettingsBlock::kPasteHotKeyOffset))},
+      {"Modem present:    ", present == 0   ? "no"
+                             : present == 1 ? "yes"
+                                            : std::to_string(present)},
+      {"Serial port:      ", "COM" + std::to_string(block[SettingsBlock::kComPortOffset])},
+      {"IRQ:              ", std::to_string(block[SettingsBlock::kComIrqOffset])},
+      {"Dial prefix:      ",
+       Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity)},
+  }};
+}
+
 }  // namespace
 
 std::optional<std::string_view> HotKeyName(common::HotKeyCode code) {
@@ -66,23 +89,20 @@ std::optional<std::string_view> HotKeyName(common::HotKeyCode code) {
 }
 
 std::string SettingsReport(const uint8_t* block) {
-  const uint8_t present = block[SettingsBlock::kModemPresentOffset];
-  const std::string modem = present == 0 ? "no" : present == 1 ? "yes" : std::to_string(present);
   std::string report;
-  report += "Data file:        " +
-            Text(block + SettingsBlock::kDataFilePathOffset, SettingsBlock::kDataFilePathCapacity) +
-            "\n";
-  report +=
-      "Pop-up hot key:   " + HotKeyText(Word(block + SettingsBlock::kPopupHotKeyOffset)) + "\n";
-  report +=
-      "Paste hot key:    " + HotKeyText(Word(block + SettingsBlock::kPasteHotKeyOffset)) + "\n";
-  report += "Modem present:    " + modem + "\n";
-  report += "Serial port:      COM" + std::to_string(block[SettingsBlock::kComPortOffset]) + "\n";
-  report += "IRQ:              " + std::to_string(block[SettingsBlock::kComIrqOffset]) + "\n";
-  report += "Dial prefix:      " +
-            Text(block + SettingsBlock::kDialPrefixOffset, SettingsBlock::kDialPrefixCapacity) +
-            "\n";
+  for (const Field& field : Fields(block)) report += std::string(field.label) + field.value + "\n";
   return report;
+}
+
+std::string SettingsChanges(const uint8_t* before, const uint8_t* after) {
+  const std::array<Field, 7> old = Fields(before);
+  const std::array<Field, 7> now = Fields(after);
+  std::string changes;
+  for (size_t i = 0; i < old.size(); ++i) {
+    if (old[i].value != now[i].value)
+      changes += std::string(old[i].label) + old[i].value + " -> " + now[i].value + "\n";
+  }
+  return changes;
 }
 
 std::string SettingsJson(const uint8_t* block) {

@@ -1,6 +1,7 @@
 // What a settings block holds, written out for people and for scripts. Shared
-// by ZOVCFIG's --show and --set and by the stand-in ZOV.EXE, which prints the
-// same lines, so both read a block alike.
+// by ZOVCFIG's --show and --set (and what --set --dry-run would change) and
+// by the stand-in ZOV.EXE, which prints the same lines, so both read a block
+// alike.
 //
 // Both work on the 745 raw bytes of a block and link nothing that carries a
 // settings block of its own: the stand-in ZOV.EXE must hold one copy only.
@@ -29,6 +30,11 @@ std::optional<std::string_view> HotKeyName(common::HotKeyCode code);
 // Texts in UTF-8; a hot key outside the menus shows its code alone, a
 // ModemPresent other than 0 or 1 its number.
 std::string SettingsReport(const uint8_t* block);
+
+// The lines of SettingsReport that differ between two blocks, each with the
+// old value and the new one: "Serial port:      COM3 -> COM1"; empty when
+// none differs.
+std::string SettingsChanges(const uint8_t* before, const uint8_t* after);
 
 // One JSON object on one line, ending in a line feed: data_file, popup_hot_key
 // and paste_hot_key ({"code": number, "name": text or null}), modem_present

@@ -209,11 +209,12 @@ bool IsFinalByte(char c) {
 
 // The rest of a sequence that is dropped, from input[start]: its body and its
 // final byte. Another byte (a control code, a non-ASCII byte) ends it without
-// being part of it. Where input runs out first, the next bytes continue it.
-DecodedKey DropRest(std::string_view input, bool endOfInput, size_t start) {
+// being part of it. Where input runs out first, the next bytes continue it,
+// after a pause too: on a slow link the tail of a sequence comes late.
+DecodedKey DropRest(std::string_view input, size_t start) {
   size_t i = start;
   while (i < input.size() && IsSequenceBody(input[i])) ++i;
-  if (i == input.size()) return {std::nullopt, i, !endOfInput};
+  if (i == input.size()) return {std::nullopt, i, true};
   if (IsFinalByte(input[i])) return {std::nullopt, i + 1, false};
   return {std::nullopt, i, false};
 }
@@ -242,18 +243,20 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
   skip(0x30, 0x3F);  // parameters
   // rxvt ends Shift+key with '$', which would otherwise start the intermediates.
   if (!(csi && i < limit && input[i] == '$')) skip(0x20, 0x2F);
-  if (i == kMaxSequence) return DropRest(input, endOfInput, i);
+  if (i == kMaxSequence) return DropRest(input, i);
   if (i == input.size()) {
     if (!endOfInput) return {std::nullopt, 0};
     // A lone "ESC O" that nothing followed was Alt+O.
     if (!csi && i == 2) return {AltKey('O'), 2};
-    return {std::nullopt, i};
+    // "ESC [" with a parameter or intermediate byte is a sequence, however late
+    // its tail comes: the tail is dropped, never typed.
+    return {std::nullopt, i, csi && i > 2};
   }
   const char final = input[i];
   const bool isFinal = IsFinalByte(final) || (csi && final == '$');
   if (!isFinal) {
     // A parameter after an intermediate: malformed, and dropped whole.
-    if (IsSequenceBody(final)) return DropRest(input, endOfInput, i);
+    if (IsSequenceBody(final)) return DropRest(input, i);
     // Not a sequence after all: drop its start, the byte that broke it is a key.
     return {std::nullopt, i};
   }
@@ -318,9 +321,9 @@ DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
 }  // namespace
 
 DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequence) {
-  if (input.empty()) return {std::nullopt, 0, inDroppedSequence && !endOfInput};
+  if (input.empty()) return {std::nullopt, 0, inDroppedSequence};
   if (inDroppedSequence) {
-    const DecodedKey rest = DropRest(input, endOfInput, 0);
+    const DecodedKey rest = DropRest(input, 0);
     // A byte that ends the sequence without being part of it is a key of its own.
     if (rest.consumed > 0) return rest;
   }
@@ -357,7 +360,6 @@ void KeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
 
 void KeyDecoder::Flush(std::vector<KeyPress>& keys) {
   Decode(true, keys);
-  dropping_ = false;
 }
 
 void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {

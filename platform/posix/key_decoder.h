@@ -12,7 +12,10 @@
 // A control sequence that is no key, is malformed (a parameter byte after an
 // intermediate) or is longer than any key's is dropped whole, up to and with
 // its final byte, however the bytes are split across reads: nothing of it
-// arrives as a typed key.
+// arrives as a typed key. A pause inside a sequence (a slow remote link) does
+// not end it once it is known to be one: ESC and '[' with a parameter or
+// intermediate byte, or more bytes than any key has. Only a lone Esc, "ESC O"
+// (Alt+O) and a bare "ESC [" are decided by the pause.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +31,8 @@ namespace platform::posix {
 struct DecodedKey {
   std::optional<screen::KeyPress> key;  // none for a sequence that is dropped
   size_t consumed = 0;                  // bytes used from the front of the input
-  // The consumed bytes end inside a long sequence that is being dropped: the
-  // bytes after them continue it.
+  // The consumed bytes end inside a sequence that is being dropped (a long
+  // one, or one cut off by the end of input): the bytes after them continue it.
   bool dropping = false;
 };
 
@@ -47,13 +50,14 @@ class KeyDecoder {
  public:
   // Adds the bytes of one read and appends the keys they complete.
   void Add(std::string_view bytes, std::vector<screen::KeyPress>& keys);
-  // No more bytes came in time: decodes what is held as it stands, and a
-  // sequence being dropped ends.
+  // No more bytes came in time: decodes what is held as it stands. A control
+  // sequence under way stays under way: its tail, whenever it comes, is dropped.
   void Flush(std::vector<screen::KeyPress>& keys);
   // The bytes held for a key still incomplete.
   const std::string& Held() const { return held_; }
-  // Whether anything waits for more bytes or for Flush.
-  bool Pending() const { return !held_.empty() || dropping_; }
+  // Whether bytes wait for more bytes or for Flush. A sequence being dropped
+  // needs no Flush: its tail ends it.
+  bool Pending() const { return !held_.empty(); }
 
  private:
   void Decode(bool endOfInput, std::vector<screen::KeyPress>& keys);

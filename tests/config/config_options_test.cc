@@ -35,6 +35,13 @@ struct OptionsRun {
   std::string out, err;
 };
 
+// "[--set] [irq=7 ]" for a failure's trace: blanks in an argument show.
+std::string Bracketed(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text += "[" + arg + "] ";
+  return text;
+}
+
 // The loaded block with a data file path that reads well.
 common::SettingsBlock ShownBlock() {
   common::SettingsBlock block = LoadedBlock();
@@ -53,8 +60,12 @@ constexpr std::string_view kShownReport =
 
 TEST(ConfigOptions, LeavesOtherArgumentsToTheProgram) {
   OptionsRun run;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"--help"}, {"--version"}, {"ZOV.EXE"}, {"--json"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"--help"},
+                                               {"--version"},
+                                               {"ZOV.EXE"},
+                                               {"--json"},
+                                               {"--dry-run"}}) {
     EXPECT_EQ(run.Run(args), -1) << (args.empty() ? "" : args[0]);
   }
 }
@@ -77,6 +88,10 @@ TEST(ConfigOptions, AReadOnlyZovExeIsShownButNotSet) {
   EXPECT_EQ(run.Run({"--show"}), 0) << run.err;
   EXPECT_EQ(run.out, kShownReport);
   EXPECT_EQ(run.Run({"--set", "popup=B"}), 1);
+  EXPECT_EQ(run.err, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
+  EXPECT_EQ(run.out, "");
+  // A dry run answers as the set would.
+  EXPECT_EQ(run.Run({"--set", "--dry-run", "popup=B"}), 1);
   EXPECT_EQ(run.err, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.config.ExeBytes(), file);
@@ -131,6 +146,11 @@ TEST(ConfigOptions, SetWritesWhatTheMenusWrite) {
       {"CY4Y\b\b12\rTS", {"--set", "modem=yes", "port=4", "irq=12", "dial=tone"}},
       {"CY1NpS", {"--set", "dial=pulse", "port=1", "modem=YES"}},
       {"PGAAS", {"--set", "popup=g", "paste=a"}},
+      // Names and values in either case, values as --show prints them.
+      {"PBS", {"--set", "POPUP=B"}},
+      {"CY1NpS", {"--set", "Dial=ATDP", "PORT=com1", "Modem=True"}},
+      {"CNS", {"--set", "modem=FALSE"}},
+      {"CY4Y\b\b12\rTS", {"--set", "dial=atdt", "port=COM4", "Irq=12", "modem=yes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -146,7 +166,7 @@ TEST(ConfigOptions, SetWritesWhatTheMenusWrite) {
   }
 }
 
-TEST(ConfigOptions, EveryMenuRowCanBeNamedThreeWays) {
+TEST(ConfigOptions, EveryMenuRowCanBeNamedAsTheMenuAndShowNameIt) {
   for (const bool popup : {true, false}) {
     const config::HotKeyTable& table = popup ? config::PopupKeyChoices : config::PasteKeyChoices;
     const std::string name = popup ? "popup=" : "paste=";
@@ -154,7 +174,9 @@ TEST(ConfigOptions, EveryMenuRowCanBeNamedThreeWays) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%04X", choice.code);
       for (const std::string& value :
-           {std::string(1, choice.letter), std::string(choice.confirmation), std::string(hex)}) {
+           {std::string(1, choice.letter), std::string(choice.confirmation), std::string(hex),
+            std::to_string(choice.code),
+            std::string(hex) + " " + std::string(choice.confirmation)}) {
         SCOPED_TRACE(name + value);
         OptionsRun run;
         run.config.PlaceExe();
@@ -166,6 +188,150 @@ TEST(ConfigOptions, EveryMenuRowCanBeNamedThreeWays) {
   }
 }
 
+// What --show and --show --json print of a field, after its label or key.
+std::string ShownValue(const std::string& report, const std::string& label) {
+  const size_t at = report.find(label);
+  EXPECT_NE(at, std::string::npos) << label << " in " << report;
+  const size_t begin = report.find_first_not_of(' ', at + label.size());
+  return report.substr(begin, report.find('\n', begin) - begin);
+}
+std::string JsonValue(const std::string& json, const std::string& key) {
+  const size_t at = json.find("\"" + key + "\": ");
+  EXPECT_NE(at, std::string::npos) << key << " in " << json;
+  const size_t begin = at + key.size() + 4;
+  std::string value = json.substr(begin, json.find_first_of(",}", begin) - begin);
+  return value.front() == '"' ? value.substr(1, value.size() - 2) : value;
+}
+
+// A script may feed back whatever --show or --show --json printed.
+TEST(ConfigOptions, SetTakesBackWhatShowPrints) {
+  common::SettingsBlock other = LoadedBlock();
+  other.SetPopupHotKey(0x0A19);
+  other.SetPasteHotKey(0x0A49);
+  other.SetModemPresent(0);
+  other.SetComPort(1);
+  other.SetComIrq(12);
+  other.SetDialPrefix("ATDP");
+  for (const bool json : {false, true}) {
+    for (const auto& [from, to] :
+         {std::pair{LoadedBlock(), other}, std::pair{other, LoadedBlock()}}) {
+      OptionsRun run;
+      const Bytes wanted = run.config.PlaceExe(from);
+      ASSERT_EQ(run.Run(json ? std::vector<std::string>{"--show", "--json"}
+                             : std::vector<std::string>{"--show"}),
+                0)
+          << run.err;
+      const std::string& o = run.out;
+      const std::vector<std::string> args =
+          json ? std::vector<std::string>{"--set",
+                                          "popup=" + JsonValue(o, "popup_hot_key\": {\"code"),
+                                          "paste=" + JsonValue(o, "paste_hot_key\": {\"code"),
+                                          "modem=" + JsonValue(o, "modem_present"),
+                                          "port=" + JsonValue(o, "serial_port"),
+                                          "irq=" + JsonValue(o, "irq"),
+                                          "dial=" + JsonValue(o, "dial_prefix")}
+               : std::vector<std::string>{"--set",
+                                          "popup=" + ShownValue(o, "Pop-up hot key:"),
+                                          "paste=" + ShownValue(o, "Paste hot key:"),
+                                          "modem=" + ShownValue(o, "Modem present:"),
+                                          "port=" + ShownValue(o, "Serial port:"),
+                                          "irq=" + ShownValue(o, "IRQ:"),
+                                          "dial=" + ShownValue(o, "Dial prefix:")};
+      SCOPED_TRACE(Bracketed(args));
+      run.config.PlaceExe(to);
+      ASSERT_EQ(run.Run(args), 0) << run.err;
+      EXPECT_EQ(run.config.ExeBytes(), wanted);
+    }
+  }
+}
+
+TEST(ConfigOptions, OptionsAndArgumentsComeInAnyOrder) {
+  OptionsRun reference;
+  reference.config.PlaceExe(ShownBlock());
+  ASSERT_EQ(reference.Run({"--show", "--json"}), 0);
+  const std::string json = reference.out;
+  ASSERT_EQ(reference.Run({"--set", "--dry-run", "irq=7"}), 0);
+  const std::string dryRun = reference.out;
+  ASSERT_EQ(reference.Run({"--set", "irq=7"}), 0);
+  const std::string set = reference.out;
+  const Bytes setBytes = reference.config.ExeBytes();
+
+  // FILE stands for the path of the run's ZOV.EXE.
+  const std::string file = "FILE";
+  const struct {
+    std::vector<std::string> args;
+    const std::string& out;
+  } cases[] = {
+      {{"--json", "--show"}, json},
+      {{file, "--json", "--show"}, json},
+      {{"--json", file, "--show"}, json},
+      {{"--show", file, "--json"}, json},
+      {{"irq=7", "--set"}, set},
+      {{file, "irq=7", "--set"}, set},
+      {{"--set", file, "IRQ=7"}, set},
+      {{"irq=7", "--dry-run", "--set"}, dryRun},
+      {{"--dry-run", file, "irq=7", "--set"}, dryRun},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Bracketed(c.args));
+    OptionsRun run;
+    run.config.PlaceExe(ShownBlock());
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args)
+      if (arg == file) arg = run.config.ExePath().string();
+    ASSERT_EQ(run.Run(args), 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    if (&c.out == &set) {
+      EXPECT_EQ(run.config.ExeBytes(), setBytes);
+    } else {
+      EXPECT_FALSE(run.config.ExeWritten());
+    }
+  }
+}
+
+// A dry run prints the fields that would change and leaves the file's bytes
+// and its time as they were.
+TEST(ConfigOptions, DryRunPrintsWhatWouldChangeAndWritesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"popup=B", "irq=7"},
+       "Pop-up hot key:   0x0C19 CTRL-ALT-P -> 0x0647 CTRL-LEFT SHIFT-HOME\n"
+       "IRQ:              5 -> 7\n"},
+      {{"modem=no", "port=3", "dial=pulse", "paste=B"},
+       "Paste hot key:    0x0C1E CTRL-ALT-A -> 0x0C2C CTRL-ALT-Z\n"
+       "Modem present:    yes -> no\n"
+       "Dial prefix:      ATDT -> ATDP\n"},
+      // The last of two values for one field counts, as in a set.
+      {{"irq=7", "irq=9"}, "IRQ:              5 -> 9\n"},
+      {{"port=3", "popup=G", "modem=yes"}, "Nothing would change.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    OptionsRun run;
+    const Bytes file = run.config.PlaceExe(ShownBlock());
+    std::vector<std::string> args = {"--set", "--dry-run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(run.Run(args), 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.config.ExeBytes(), file);
+    EXPECT_FALSE(run.config.ExeWritten());
+  }
+}
+
+constexpr std::string_view kUsageText =
+    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] NAME=VALUE... "
+    "[FILE]\n";
+const std::string kUsage(kUsageText);
+const std::string kPortTakes = "port takes a number from 1 to 4 (or COM1 to COM4)\n";
+const std::string kPopupTakes =
+    "popup takes a letter A to L of its menu, the name shown for it (CTRL-ALT-P) or its code "
+    "(0x0C19 or 3097)\n";
+const std::string kJsonOnlyWithShow =
+    "--json: only with --show; --set prints the settings as --show does\n";
+
 // Every refusal comes before the file is opened: nothing is written, even when
 // other settings of the same call were good.
 TEST(ConfigOptions, RefusesBadSettingsWithExitCode2) {
@@ -174,36 +340,52 @@ TEST(ConfigOptions, RefusesBadSettingsWithExitCode2) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--set", "popup=B", "port=5"}, "ZOVCFIG.EXE: port=5: port takes a number from 1 to 4\n"},
-      {{"--set", "port=0"}, "ZOVCFIG.EXE: port=0: port takes a number from 1 to 4\n"},
+      {{"--set", "popup=B", "port=5"}, "ZOVCFIG.EXE: port=5: " + kPortTakes},
+      {{"--set", "port=0"}, "ZOVCFIG.EXE: port=0: " + kPortTakes},
+      {{"--set", "port=1x"}, "ZOVCFIG.EXE: port=1x: " + kPortTakes},
+      {{"--set", "port=COM5"}, "ZOVCFIG.EXE: port=COM5: " + kPortTakes},
+      {{"--set", "port=0x1"}, "ZOVCFIG.EXE: port=0x1: " + kPortTakes},
       {{"--set", "irq=16"}, "ZOVCFIG.EXE: irq=16: irq takes a number from 1 to 15\n"},
       {{"--set", "irq=x"}, "ZOVCFIG.EXE: irq=x: irq takes a number from 1 to 15\n"},
-      {{"--set", "modem=maybe"}, "ZOVCFIG.EXE: modem=maybe: modem takes yes or no\n"},
-      {{"--set", "dial=fast"}, "ZOVCFIG.EXE: dial=fast: dial takes tone or pulse\n"},
+      {{"--set", "irq=7 "}, "ZOVCFIG.EXE: irq=7 : irq takes a number from 1 to 15\n"},
+      {{"--set", "irq=COM3"}, "ZOVCFIG.EXE: irq=COM3: irq takes a number from 1 to 15\n"},
+      {{"--set", "modem=maybe"},
+       "ZOVCFIG.EXE: modem=maybe: modem takes yes or no (or true or false)\n"},
+      {{"--set", "dial=fast"},
+       "ZOVCFIG.EXE: dial=fast: dial takes tone or pulse (or ATDT or ATDP)\n"},
       {{"--set", "colour=red"},
        "ZOVCFIG.EXE: colour=red: unknown setting; the settings are popup, paste, modem, port, irq "
        "and dial\n"},
-      {{"--set", "popup=M"},
-       "ZOVCFIG.EXE: popup=M: popup takes a letter A to L of its menu, the name shown for it "
-       "(CTRL-ALT-P) or its code (0x0C19)\n"},
-      // A paste code is no pop-up choice.
-      {{"--set", "popup=0x0C1E"},
-       "ZOVCFIG.EXE: popup=0x0C1E: popup takes a letter A to L of its menu, the name shown for it "
-       "(CTRL-ALT-P) or its code (0x0C19)\n"},
+      {{"--set", "popup=M"}, "ZOVCFIG.EXE: popup=M: " + kPopupTakes},
+      // A paste code is no pop-up choice, in hex or in decimal.
+      {{"--set", "popup=0x0C1E"}, "ZOVCFIG.EXE: popup=0x0C1E: " + kPopupTakes},
+      {{"--set", "popup=3102"}, "ZOVCFIG.EXE: popup=3102: " + kPopupTakes},
+      // Code and name must name the same row.
+      {{"--set", "popup=0x0C19 CTRL-ALT-M"},
+       "ZOVCFIG.EXE: popup=0x0C19 CTRL-ALT-M: " + kPopupTakes},
+      {{"--set", "popup=0x0C19 "}, "ZOVCFIG.EXE: popup=0x0C19 : " + kPopupTakes},
       {{"--set", "paste=CTRL-ALT-P"},
        "ZOVCFIG.EXE: paste=CTRL-ALT-P: paste takes a letter A to L of its menu, the name shown for "
-       "it (CTRL-ALT-A) or its code (0x0C1E)\n"},
+       "it (CTRL-ALT-A) or its code (0x0C1E or 3102)\n"},
       {{"--set"},
        "ZOVCFIG.EXE: --set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)\n"},
-      {{"--show", "A", "B"},
-       "ZOVCFIG.EXE: A: not expected here; usage: ZOVCFIG.EXE --show [--json] [FILE] or "
-       "ZOVCFIG.EXE --set NAME=VALUE... [FILE]\n"},
-      {{"--set", "port=1", "--json"},
-       "ZOVCFIG.EXE: --json: not expected here; usage: ZOVCFIG.EXE --show [--json] [FILE] or "
-       "ZOVCFIG.EXE --set NAME=VALUE... [FILE]\n"},
+      {{"--set", "--dry-run"},
+       "ZOVCFIG.EXE: --set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)\n"},
+      {{"--show", "A", "B"}, "ZOVCFIG.EXE: B: a second FILE; " + kUsage},
+      {{"--set", "port=1", "--json"}, "ZOVCFIG.EXE: " + kJsonOnlyWithShow},
+      {{"--set", "--json", "port=1"}, "ZOVCFIG.EXE: " + kJsonOnlyWithShow},
+      {{"--show", "--dry-run"}, "ZOVCFIG.EXE: --dry-run: only with --set\n"},
+      {{"--show", "--set", "port=1"}, "ZOVCFIG.EXE: --show and --set: give one of them\n"},
+      {{"--set", "port=1", "--jsno"}, "ZOVCFIG.EXE: --jsno: unknown option; " + kUsage},
+      {{"--show", "popup=B"}, "ZOVCFIG.EXE: popup=B: settings are changed with --set\n"},
+      // A setting's name alone is no FILE.
+      {{"--set", "popup"},
+       "ZOVCFIG.EXE: popup: no value; write popup=VALUE (a FILE of that name as ./popup)\n"},
+      {{"--set", "port=1", "IRQ"},
+       "ZOVCFIG.EXE: IRQ: no value; write IRQ=VALUE (a FILE of that name as ./IRQ)\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(Bracketed(c.args));
     OptionsRun run;
     const Bytes file = run.config.PlaceExe();
     EXPECT_EQ(run.Run(c.args), 2);
@@ -235,8 +417,9 @@ TEST(ConfigOptions, AFileItCannotUseEndsWithExitCode1) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--show"}, {"--set", "popup=B"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--show"},
+                                                 {"--set", "popup=B"},
+                                                 {"--set", "--dry-run", "popup=B"}}) {
       OptionsRun run;
       c.place(run.config);
       const bool existed = fs::exists(run.config.ExePath());
@@ -307,6 +490,9 @@ TEST(ConfigOptions, TheProgramRunsThemWithoutATerminal) {
       show.out.find("\"popup_hot_key\": {\"code\": 1607, \"name\": \"CTRL-LEFT SHIFT-HOME\"}"),
       std::string::npos)
       << show.out;
+  const auto dryRun = testing_support::RunCommand(run + "--set --dry-run popup=C </dev/null 2>&1");
+  EXPECT_EQ(dryRun.exitCode, 0) << dryRun.out;
+  EXPECT_EQ(dryRun.out, "Pop-up hot key:   0x0647 CTRL-LEFT SHIFT-HOME -> 0x0453 CTRL-DEL\n");
   EXPECT_EQ(testing_support::RunCommand(run + "--set port=9 </dev/null 2>/dev/null").exitCode, 2);
   EXPECT_EQ(testing_support::RunCommand(run + "--show NONE.EXE </dev/null 2>/dev/null").exitCode,
             1);

@@ -232,6 +232,9 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
       {"\x1BOz", false, std::nullopt, 3},
       {"\x1B;", false, std::nullopt, 2},  // Alt with a key the BIOS gives nothing for
       {"\x1B[" + std::string(40, '1'), false, std::nullopt, 42},
+      // The longest key has 32 bytes; with its final byte the 33rd, a sequence is none.
+      {"\x1B[" + std::string(29, '1') + "A", false, Ext(scan::kUp), 32},
+      {"\x1B[" + std::string(30, '1') + "A", false, std::nullopt, 33},
       // A control byte breaks a sequence off; it is decoded on its own next.
       {"\x1B[1\x03", false, std::nullopt, 3},
       // Malformed UTF-8 and glyphs without a useful code.
@@ -240,6 +243,7 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
       {"\xC0\x80", false, std::nullopt, 1},
       {"\xE2(", false, std::nullopt, 1},
       {"\xE0\x80\x80", false, std::nullopt, 3},  // overlong
+      {"\xE0\x83\xA9", false, std::nullopt, 3},  // é, overlong
       {"\xED\xA0\x80", false, std::nullopt, 3},  // a surrogate
       {"\xE2\x82\xAC", false, std::nullopt, 3},  // €: not in code page 437
       {"\xE2\x98\xBA", false, std::nullopt, 3},  // ☺ would be Ctrl-A
@@ -272,6 +276,48 @@ std::vector<KeyPress> DecodeReads(const std::vector<std::string>& reads) {
   for (const std::string& read : reads) decoder.Add(read, keys);
   decoder.Flush(keys);
   return keys;
+}
+
+// Bursts of bytes with a pause after each, longer than the wait for the rest
+// of a key: a slow or congested link.
+std::vector<KeyPress> DecodeBursts(const std::vector<std::string>& bursts) {
+  std::vector<KeyPress> keys;
+  KeyDecoder decoder;
+  for (const std::string& burst : bursts) {
+    decoder.Add(burst, keys);
+    decoder.Flush(keys);
+    EXPECT_FALSE(decoder.Pending()) << "after " << Shown(burst);
+  }
+  return keys;
+}
+
+TEST(KeyDecoderTest, APauseInsideAControlSequenceDropsItsTailToo) {
+  const std::string digits32(32, '1');
+  const struct {
+    std::vector<std::string> bursts;
+    std::vector<KeyPress> keys;
+  } cases[] = {
+      {{"\x1B[" + digits32, "1;3Y", "n"}, {Char('n')}},
+      {{"\x1B[" + digits32 + "1", "1", "1;3Y", "n"}, {Char('n')}},
+      {{"\x1B[1;", "5A", "n"}, {Char('n')}},
+      {{"\x1B[1", ";", "5", "A", "n"}, {Char('n')}},
+      {{"\x1B[ ", "q", "n"}, {Char('n')}},
+      {{"\x1B\x1B[2", "~n"}, {Char('n')}},
+      {{"a\x1B[?1;2", "c", "n"}, {Char('a'), Char('n')}},
+      // A byte that no sequence holds ends it and is a key of its own.
+      {{"\x1B[1", "\r"}, {Char(kEnter)}},
+      {{"\x1B[1", "\x1Bn"}, {Ext(0x31)}},
+      // Without a parameter the bytes are no sequence yet: the pause decides.
+      {{"\x1B", "[A"}, {Char(kEsc), Char('['), Char('A')}},
+      {{"\x1B[", "A"}, {Char('A')}},
+      {{"\x1BO", "P"}, {Ext(0x18), Char('P')}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& burst : c.bursts) shown += "[" + Shown(burst) + "] ";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(DecodeBursts(c.bursts), c.keys);
+  }
 }
 
 TEST(KeyDecoderTest, KeysSplitAcrossReadsComeOutWholeAndInOrder) {

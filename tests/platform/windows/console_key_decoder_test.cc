@@ -206,6 +206,13 @@ TEST(ConsoleKeyDecoder, WindowsForms) {
       {"Ctrl-C as a key", {{1, 1, 0x43, 0x2E, 0x03, 0x08}}, {{0, 0, true}}},
       {"Ctrl-Break's own key event", {{1, 1, VK_CANCEL, 0x46, 0x03, 0x0108}}, {}},
       {"AltGr+Q on a German keyboard", {{1, 1, 0x51, 0x10, 0x40, 0x0009}}, {{'@', 0}}},
+      // Right Alt without left Ctrl is Alt, as the left one.
+      {"right Alt+n on a US keyboard",
+       {{1, 1, VK_MENU, 0x38, 0, 0x0101},
+        {1, 1, 0x4E, 0x31, 0x6E, 0x01},
+        {0, 1, 0x4E, 0x31, 0x6E, 0x01},
+        {0, 1, VK_MENU, 0x38, 0, 0x0100}},
+       {{0, 0x31}}},
       {"Alt+; (no PC code)", {{1, 1, 0xBA, 0x27, 0x3B, 0x02}}, {}},
       {"keypad 7 with Num Lock", {{1, 1, VK_HOME, 0x47, 0x37, 0x20}}, {{'7', 0}}},
       {"Home of the cursor block", {{1, 1, VK_HOME, 0x47, 0, 0x0120}}, {{0, scan::kHome}}},

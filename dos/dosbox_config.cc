@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "dos/host_text_file.h"
 #include "dos/utf8_path.h"
 
 namespace dos {
@@ -264,29 +265,10 @@ bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::st
 bool ReadDosboxConfigFile(const std::string& path, const HomeOf& homeOf,
                           const std::string& workingDir, std::vector<DosboxMount>& mounts,
                           std::string& error) {
-  // Checked before it is opened: opening a FIFO would wait for a writer.
-  std::error_code status;
-  const fs::file_status kind = fs::status(PathFromUtf8(path), status);
-  if (fs::exists(kind) && !fs::is_regular_file(kind)) {
-    error = "it is not a regular file";
-    return false;
-  }
-  const std::uintmax_t size = fs::file_size(PathFromUtf8(path), status);
-  if (!status && size > kMaxDosboxConfigSize) {
-    error = "it is larger than 1 MiB";
-    return false;
-  }
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  // Never more than the limit and one byte, should the file grow meanwhile.
-  std::string text(kMaxDosboxConfigSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (status || in.bad() || (!in && !in.eof())) {
-    error = "cannot read it";
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxDosboxConfigSize) {
-    error = "it is larger than 1 MiB";
+  std::string text;
+  if (!ReadHostTextFile(PathFromUtf8(path), text, error)) {
+    // "is a pipe, ..." follows the file's name; here it follows a colon.
+    if (error.starts_with("is ")) error = "it " + error;
     return false;
   }
   return ReadDosboxMounts(text, homeOf, workingDir, mounts, error);

@@ -57,11 +57,8 @@ using HomeOf = std::function<std::optional<std::string>(const std::string& user)
 bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::string& workingDir,
                       std::vector<DosboxMount>& mounts, std::string& error);
 
-// The largest configuration file read.
-inline constexpr std::uintmax_t kMaxDosboxConfigSize = 1 << 20;
-
-// The same for the file at path, which must be a regular file of at most
-// kMaxDosboxConfigSize bytes: else false with why it was not read.
+// The same for the file at path, read as host_text_file.h reads one: else
+// false with why it was not read ("it is a pipe, not a regular file").
 bool ReadDosboxConfigFile(const std::string& path, const HomeOf& homeOf,
                           const std::string& workingDir, std::vector<DosboxMount>& mounts,
                           std::string& error);

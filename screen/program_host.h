@@ -50,15 +50,13 @@ class ProgramHost {
 
   // Text files of the host read or written whole (an installer's answers):
   // hostPath relative to the working directory. Only regular files are taken,
-  // and none larger than kHostFileMaxSize: a folder, a pipe or a device is
+  // and none larger than dos::kHostTextFileMaxSize (1 MiB): a folder, a pipe or a device is
   // refused by its type before it is opened, so no read waits on a writer
   // that never comes or grows without end. Not through a Dos, which takes
   // only names DOS can hold. They are not virtual: every host reads and
   // writes such files the same way, so what is asked of them is asked here
   // once. On failure, error holds the reason as it follows the file's name
   // ("cannot read it", "is a folder, not a regular file").
-  static constexpr uintmax_t kHostFileMaxSize = uintmax_t{1} << 20;
-
   // The whole of the file into text (then unchanged on failure).
   bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error);
   // Whether anything, of any type, is there under hostPath.

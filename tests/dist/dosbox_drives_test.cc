@@ -37,7 +37,9 @@ TEST(DosboxDrives, AConfigurationThatCannotBeUsedEndsTheProgramBeforeTheScreen) 
       {image,
        "line 2: imgmount mounts a disk image, which these programs cannot read: mount a folder: "
        "mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"},
-      {fifo, "it is not a regular file: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
+      {fifo,
+       "it is a pipe, not a regular file: name a DOSBox configuration file or unset "
+       "DOS_DRIVES_FROM"},
   };
   const std::pair<std::string, std::string> runs[] = {
       {"INSTALL.EXE", ""},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dos/drive_map.h"
+#include "dos/host_text_file.h"
 #include "dos/start_up_check.h"
 #include "dos/utf8_path.h"
 #include "platform/posix/host_dos.h"
@@ -251,8 +252,8 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string large = (dir / "large.conf").string(),
                     largest = (dir / "largest.conf").string();
-  testing_support::WriteFile(large, std::string(kMaxDosboxConfigSize + 1, '#'));
-  testing_support::WriteFile(largest, std::string(kMaxDosboxConfigSize, '#'));
+  testing_support::WriteFile(large, std::string(kHostTextFileMaxSize + 1, '#'));
+  testing_support::WriteFile(largest, std::string(kHostTextFileMaxSize, '#'));
   const struct {
     std::string file;
     std::string problem;
@@ -263,11 +264,12 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
       {(dir / "none.conf").string(),
        "DOS_DRIVES_FROM names " + (dir / "none.conf").string() +
            ": cannot read it: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
-      {dir.path().string(), "DOS_DRIVES_FROM names " + dir.path().string() +
-                                ": it is not a regular file: name a DOSBox configuration file or "
-                                "unset DOS_DRIVES_FROM"},
+      {dir.path().string(),
+       "DOS_DRIVES_FROM names " + dir.path().string() +
+           ": it is a folder, not a regular file: name a DOSBox configuration file or "
+           "unset DOS_DRIVES_FROM"},
       {fifo, "DOS_DRIVES_FROM names " + fifo +
-                 ": it is not a regular file: name a DOSBox configuration file or unset "
+                 ": it is a pipe, not a regular file: name a DOSBox configuration file or unset "
                  "DOS_DRIVES_FROM"},
       {large, "DOS_DRIVES_FROM names " + large +
                   ": it is larger than 1 MiB: name a DOSBox configuration file or unset "

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_text_file.h"
 #include "install/answer_file.h"
 #include "install/install_options.h"
 #include "install/scripted_answers.h"
@@ -303,7 +304,7 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
 // opened, or by its size before it is taken whole, and before anything is done
 // or made; a larger file is never read to its end.
 TEST(ScriptedInstall, RefusesWhatIsNoFileOfAnswersBeforeAnythingIsDone) {
-  constexpr size_t kMax = screen::ProgramHost::kHostFileMaxSize;
+  constexpr size_t kMax = dos::kHostTextFileMaxSize;
   testing_support::TempDir dir;
   fs::create_directories(dir / "folder");
   testing_support::WriteFile(dir / "large.ans", std::string(kMax + 1, '#'));

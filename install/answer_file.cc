@@ -159,12 +159,13 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
       error = at + "\"" + Shown(line) + "\" is not name = value";
       return false;
     }
-    const std::string name = Lower(Trimmed(line.substr(0, equals)));
+    const std::string_view written = Trimmed(line.substr(0, equals));
+    const std::string name = Lower(written);
     std::string_view value = Trimmed(line.substr(equals + 1));
     bool known = false;
     for (const std::string_view candidate : kNames) known = known || candidate == name;
     if (!known) {
-      error = at + "unknown name \"" + Shown(name) +
+      error = at + "unknown name \"" + Shown(written) +
               "\"; the names are install, target, existing, root, dialing, modem, port, irq "
               "and dial";
       return false;

@@ -276,6 +276,9 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
        "line 1: unknown name \"colour\"; the names are install, target, existing, root, dialing, "
        "modem, port, irq and dial"},
       {"modem = y\x1B[2J\n", "line 1: modem = y\\x1B[2J: modem takes yes or no"},
+      {"Colour\x1B[2J = red\n",
+       "line 1: unknown name \"Colour\\x1B[2J\"; the names are install, target, existing, root, "
+       "dialing, modem, port, irq and dial"},
       {"\abell\xC3\xA9\n", "line 1: \"\\x07bell\\xC3\\xA9\" is not name = value"},
   };
   for (const Case& c : cases) {

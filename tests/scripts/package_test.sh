@@ -4,7 +4,8 @@
 # installs with dpkg -i, its two commands start and install unattended into
 # a temporary drive given by relative paths, and dpkg -r removes every file
 # it put there. The Windows zip holds the eight files of the distribution
-# folder in one folder, and its programs start under Wine.
+# folder in one folder, with the texts for Windows, and its programs start
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -60,6 +61,11 @@ printf "$folder/%s\n" "" EXAMPLE.D@T INSTALL.EXE README.1ST README.DOC SITEZOV.F
   sort >"$work/expected.txt"
 diff "$work/expected.txt" "$work/zip.txt" >&2 || fail "$zip does not hold exactly the distribution folder"
 unzip -q "$zip" -d "$work/windows"
+# Its texts are those written for Windows.
+for text in README.DOC README.1ST; do
+  if grep -qE 'local/share|lpr |Z: is the' "$work/windows/$folder/$text"; then fail "$text of $zip speaks of Linux"; fi
+done
+grep -q 'C: is C:' "$work/windows/$folder/README.DOC" || fail "README.DOC of $zip does not give the Windows drives"
 mkdir -p "$(dirname "$prefix")"
 sh tests/platform/windows/wine_server.sh start "$prefix"
 for program in INSTALL ZOVCFIG ZOV; do

@@ -206,10 +206,10 @@ TEST(DistFolder, CmakeInstallPutsItUnderShareOnly) {
 
 class Cp437Text : public ::testing::Test {
  protected:
-  CommandResult Convert(const std::string& text) {
+  CommandResult Convert(const std::string& text, const std::string& host = "linux") {
     testing_support::WriteFile(dir_ / "in", text);
     return RunCommand(ShellQuoted(CP437_TEXT_TOOL) + " " + ShellQuoted((dir_ / "in").string()) +
-                      " " + ShellQuoted((dir_ / "out").string()) + " 2>&1");
+                      " " + ShellQuoted((dir_ / "out").string()) + " " + host + " 2>&1");
   }
   Bytes Output() const { return testing_support::ReadFile(dir_ / "out"); }
   bool OutputExists() const { return fs::exists(dir_ / "out"); }
@@ -231,6 +231,38 @@ TEST_F(Cp437Text, RefusesWhatCodePage437CannotHold) {
   } cases[] = {{"tab", "ok\n\tindented\n"},
                {"glyph outside the code page", "ok\n\u20AC 5\n"},
                {"broken UTF-8", "ok\n\xC3\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandResult result = Convert(c.text);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find(":2:"), std::string::npos) << result.out;
+    EXPECT_FALSE(OutputExists());
+  }
+}
+
+TEST_F(Cp437Text, KeepsTheLinesWrittenForItsHost) {
+  const std::string text = "all\n@@linux\nL1\nL2\n@@end\n@@windows\nW\n@@end\nend\n";
+  const struct {
+    const char* host;
+    std::string expected;
+  } cases[] = {{"linux", "all\r\nL1\r\nL2\r\nend\r\n"}, {"windows", "all\r\nW\r\nend\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    const CommandResult result = Convert(text, c.host);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(Output(), Bytes(c.expected.begin(), c.expected.end()));
+  }
+  EXPECT_EQ(Convert(text, "dos").exitCode, 1);
+}
+
+TEST_F(Cp437Text, RefusesAMarkerOutOfPlace) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"an end without a start", "ok\n@@end\n"},
+               {"a block inside a block", "@@linux\n@@windows\n@@end\n"},
+               {"an unknown host", "ok\n@@dos\n@@end\n"},
+               {"a block without an end", "ok\n@@windows\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const CommandResult result = Convert(c.text);

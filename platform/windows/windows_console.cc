@@ -90,6 +90,12 @@ struct WindowsConsole::Impl final : FrameState::Display {
   KeyQueue keys;
   FrameState frame{*this};
   int cursorVisible = -1;
+  // The cells of the part of the screen shown, as last written, and the
+  // rectangle the runs of this frame changed (window cells, from 0; empty
+  // while right < left). Each call costs much under Wine: a frame goes to the
+  // console in one, cells inside the rectangle that did not change with it.
+  std::array<CHAR_INFO, kCols * kRows> staged{};
+  SMALL_RECT changed{0, 0, -1, -1};
 
   bool Open(std::string& error);
   void Close();
@@ -100,6 +106,9 @@ struct WindowsConsole::Impl final : FrameState::Display {
   void ShowNotice(const std::vector<NoticeLine>& lines) override;
   void ShowEmpty() override;
   void ShowCursor(bool visible);
+  void WriteChanged();
+  bool SizeChanged();
+  COORD ShownSize(const CONSOLE_SCREEN_BUFFER_INFO& info) const;
 
   void Wait(int timeoutMs);
   void TakeBreak();
@@ -188,6 +197,24 @@ void WindowsConsole::Impl::Close() {
   gBreak = false;
 }
 
+// The cells the user sees of the buffer's window. Wine's console on a
+// terminal takes any window size but can show only the terminal's, which it
+// gives as the largest window; so does Windows for what fits the screen.
+COORD WindowsConsole::Impl::ShownSize(const CONSOLE_SCREEN_BUFFER_INFO& info) const {
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  const SHORT width = info.srWindow.Right - info.srWindow.Left + 1;
+  const SHORT height = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return COORD{largest.X > 0 ? std::min(width, largest.X) : width,
+               largest.Y > 0 ? std::min(height, largest.Y) : height};
+}
+
+bool WindowsConsole::Impl::SizeChanged() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return false;
+  const COORD shown = ShownSize(info);
+  return shown.X != frame.Cols() || shown.Y != frame.Rows();
+}
+
 // Makes buffer and window 80 x 25 where the console lets it, and notes the
 // window's size as it then is.
 void WindowsConsole::Impl::Fit() {
@@ -206,12 +233,8 @@ void WindowsConsole::Impl::Fit() {
     SetConsoleWindowInfo(buffer, TRUE, &whole);
     GetConsoleScreenBufferInfo(buffer, &info);
   }
-  // Wine's console on a terminal takes any window size but can show only the
-  // terminal's, which it gives as the largest window; so does Windows for
-  // what fits the screen.
-  const COORD largest = GetLargestConsoleWindowSize(buffer);
-  frame.SetWindowSize(largest.X > 0 ? std::min<int>(width(), largest.X) : width(),
-                      largest.Y > 0 ? std::min<int>(height(), largest.Y) : height());
+  const COORD shown = ShownSize(info);
+  frame.SetWindowSize(shown.X, shown.Y);
   keys.Hold(frame.TooSmall());
 }
 
@@ -226,15 +249,32 @@ CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
 
 void WindowsConsole::Impl::WriteRun(int row, int firstCol, std::span<const Cell> cells,
                                     bool blink) {
-  std::array<CHAR_INFO, ScreenCols> run{};
-  SHORT length = 0;
-  for (const Cell& cell : cells) run[length++] = Render(cell, blink);
-  SMALL_RECT area{static_cast<SHORT>(firstCol - 1), static_cast<SHORT>(row - 1),
-                  static_cast<SHORT>(firstCol + length - 2), static_cast<SHORT>(row - 1)};
-  WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
+  const Placement where = frame.Where();
+  const auto left = static_cast<SHORT>(firstCol - 1), top = static_cast<SHORT>(row - 1);
+  const auto right = static_cast<SHORT>(left + static_cast<SHORT>(cells.size()) - 1);
+  CHAR_INFO* out = &staged[static_cast<size_t>((top - where.top) * kCols + left - where.left)];
+  for (const Cell& cell : cells) *out++ = Render(cell, blink);
+  if (changed.Right < changed.Left) {
+    changed = SMALL_RECT{left, top, right, top};
+    return;
+  }
+  changed = SMALL_RECT{std::min(changed.Left, left), std::min(changed.Top, top),
+                       std::max(changed.Right, right), std::max(changed.Bottom, top)};
+}
+
+void WindowsConsole::Impl::WriteChanged() {
+  if (changed.Right < changed.Left) return;
+  const Placement where = frame.Where();
+  SMALL_RECT area = changed;
+  WriteConsoleOutputW(buffer, staged.data(), COORD{kCols, static_cast<SHORT>(where.rows)},
+                      COORD{static_cast<SHORT>(changed.Left - where.left),
+                            static_cast<SHORT>(changed.Top - where.top)},
+                      &area);
+  changed = SMALL_RECT{0, 0, -1, -1};
 }
 
 void WindowsConsole::Impl::EndFrame(const CursorState& cursor) {
+  WriteChanged();
   ShowCursor(cursor.shape != CursorShape::Hidden);
   SetConsoleCursorPosition(
       buffer, COORD{static_cast<SHORT>(cursor.col - 1), static_cast<SHORT>(cursor.row - 1)});
@@ -277,10 +317,19 @@ void WindowsConsole::Impl::TakeBreak() {
 
 void WindowsConsole::Impl::Wait(int timeoutMs) {
   TakeBreak();
+  // Wine sends no size events: while the notice stands, the size is asked
+  // every now and then, so that an enlarged window shows the screen.
+  constexpr int kSizePollMs = 200;
+  const bool polling = frame.TooSmall();
+  if (polling && (timeoutMs < 0 || timeoutMs > kSizePollMs)) timeoutMs = kSizePollMs;
   const HANDLE handles[2] = {gBreakEvent, input};
   WaitForMultipleObjects(keys.HungUp() ? 1 : 2, handles, FALSE,
                          timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   ReadInput();
+  if (polling && SizeChanged()) {
+    Fit();
+    frame.Repaint();
+  }
   TakeBreak();
 }
 

@@ -175,7 +175,6 @@ struct TerminalConsole::Impl final : FrameState::Display {
 
   FrameState frame{*this};
   int cursorVisibility = -1;
-  int surroundPair = 0;  // the terminal's own colours, where it has them
 
   bool Open(std::string& error);
   void Close(std::string_view farewell = {});
@@ -188,7 +187,6 @@ struct TerminalConsole::Impl final : FrameState::Display {
   void EndFrame(const CursorState& cursor) override;
   void ShowNotice(const std::vector<NoticeLine>& lines) override;
   void ShowEmpty() override;
-  void ClearAround(const Placement& where);
   void ApplySize();       // after a resize or a resume: the size asked anew
   void TakeWindowSize();  // the size as ncurses has it
   void TakeSignals();
@@ -284,10 +282,6 @@ void TerminalConsole::Impl::SetUpColors() {
       if (pair != 0) init_extended_pair(pair, fg, bg);
     }
   }
-  // The pair after the PC's colours: the terminal's own, for the cells around
-  // the screen in a larger window.
-  if (COLOR_PAIRS > count * count && init_extended_pair(count * count, -1, -1) == OK)
-    surroundPair = count * count;
 }
 
 void TerminalConsole::Impl::SetUpGlyphs() {
@@ -362,22 +356,6 @@ void TerminalConsole::Impl::ShowEmpty() {
   wrefresh(stdscr);
 }
 
-void TerminalConsole::Impl::ClearAround(const Placement& where) {
-  int pair = surroundPair;
-  cchar_t blank{};
-  setcchar(&blank, L" ", A_NORMAL, 0, &pair);
-  const int rows = frame.Rows(), cols = frame.Cols();
-  const int right = where.left + where.cols, bottom = where.top + where.rows;
-  for (int row = 0; row < rows; ++row) {
-    if (row < where.top || row >= bottom) {
-      mvwhline_set(stdscr, row, 0, &blank, cols);
-      continue;
-    }
-    if (where.left > 0) mvwhline_set(stdscr, row, 0, &blank, where.left);
-    if (right < cols) mvwhline_set(stdscr, row, right, &blank, cols - right);
-  }
-}
-
 void TerminalConsole::Impl::ApplySize() {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -394,8 +372,8 @@ void TerminalConsole::Impl::TakeWindowSize() {
   frame.SetWindowSize(cols, rows);
   keys.Hold(frame.TooSmall());
   BuildRestore();
+  // Blank around the screen in a larger window, as around the notice.
   werase(stdscr);
-  if (!frame.TooSmall()) ClearAround(frame.Where());
   clearok(curscr, TRUE);
   frame.Repaint();
 }

@@ -1,4 +1,4 @@
-// What a console smaller than the 80 x 25 screen shows instead of it, until it
+// What a console smaller than 80 x 24 shows instead of it, until it
 // is enlarged: lines centred in the console's window and cut to fit it.
 #pragma once
 

@@ -7,14 +7,15 @@ namespace screen {
 namespace {
 
 // Calls send(row, firstCol, lastCol) for each run of neighbouring cells where
-// wanted differs from *shown, row by row from the top; every cell counts as
-// changed when shown is null.
+// wanted differs from *shown, row by row from firstRow to lastRow; every cell
+// counts as changed when shown is null.
 template <class Send>
-void ForEachChangedRun(const VideoMemory& wanted, const VideoMemory* shown, Send&& send) {
+void ForEachChangedRun(const VideoMemory& wanted, const VideoMemory* shown, int firstRow,
+                       int lastRow, Send&& send) {
   const auto changed = [&](int col, int row) {
     return shown == nullptr || !(wanted.At(col, row) == shown->At(col, row));
   };
-  for (int row = 1; row <= ScreenRows; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = 1; col <= ScreenCols;) {
       if (!changed(col, row)) {
         ++col;
@@ -27,12 +28,36 @@ void ForEachChangedRun(const VideoMemory& wanted, const VideoMemory* shown, Send
   }
 }
 
+// What a window's bottom frame is drawn with: blanks, lines and corners.
+bool IsFrameGlyph(uint8_t ch) {
+  return ch == 0x00 || ch == ' ' || ch == 0xFF || (ch >= 0xB0 && ch <= 0xDF);
+}
+
 }  // namespace
+
+Placement PlacementIn(int cols, int windowRows) {
+  const int rows = std::min(windowRows, ScreenRows);
+  return Placement{std::max(cols - ScreenCols, 0) / 2, std::max(windowRows - rows, 0) / 2,
+                   ScreenCols, rows};
+}
+
+bool LastRowHoldsText(const VideoMemory& video, const CursorState& cursor) {
+  if (cursor.shape != CursorShape::Hidden && cursor.row >= ScreenRows) return true;
+  for (int col = 1; col <= ScreenCols; ++col)
+    if (!IsFrameGlyph(video.At(col, ScreenRows).ch)) return true;
+  return false;
+}
+
+int FirstRowShown(int windowRows, const VideoMemory& video, const CursorState& cursor) {
+  return windowRows >= ScreenRows || !LastRowHoldsText(video, cursor) ? 1
+                                                                      : ScreenRows - windowRows + 1;
+}
 
 void FrameState::SetWindowSize(int cols, int rows) {
   cols_ = cols;
   rows_ = rows;
-  tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  tooSmall_ = cols < ScreenCols || rows < MinWindowRows;
+  placement_ = PlacementIn(cols, rows);
 }
 
 void FrameState::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
@@ -61,19 +86,29 @@ void FrameState::Repaint() {
 }
 
 void FrameState::Draw() {
-  // The blink setting changes how every cell with bit 7 looks.
-  if (wantedBlink_ != shownBlink_) shownValid_ = false;
+  // The blink setting changes how every cell with bit 7 looks; another part
+  // of the screen shown moves every cell.
+  const int firstRow = FirstRowShown(placement_.rows, wanted_, wantedCursor_);
+  const int lastRow = firstRow + placement_.rows - 1;
+  if (wantedBlink_ != shownBlink_ || firstRow != shownFirstRow_) shownValid_ = false;
+  const int rowOffset = placement_.top - firstRow + 1;
   std::array<Cell, ScreenCols> run{};
-  ForEachChangedRun(wanted_, shownValid_ ? &shown_ : nullptr, [&](int row, int first, int last) {
-    for (int col = first; col <= last; ++col) run[col - first] = wanted_.At(col, row);
-    display_.WriteRun(row, first, std::span(run.data(), static_cast<size_t>(last - first + 1)),
-                      wantedBlink_);
-  });
+  ForEachChangedRun(wanted_, shownValid_ ? &shown_ : nullptr, firstRow, lastRow,
+                    [&](int row, int first, int last) {
+                      for (int col = first; col <= last; ++col)
+                        run[col - first] = wanted_.At(col, row);
+                      display_.WriteRun(
+                          row + rowOffset, first + placement_.left,
+                          std::span(run.data(), static_cast<size_t>(last - first + 1)),
+                          wantedBlink_);
+                    });
   shown_ = wanted_;
   shownBlink_ = wantedBlink_;
+  shownFirstRow_ = firstRow;
   shownValid_ = true;
-  display_.EndFrame(CursorState{std::clamp(wantedCursor_.col, 1, ScreenCols),
-                                std::clamp(wantedCursor_.row, 1, ScreenRows), wantedCursor_.shape});
+  display_.EndFrame(CursorState{std::clamp(wantedCursor_.col, 1, ScreenCols) + placement_.left,
+                                std::clamp(wantedCursor_.row, firstRow, lastRow) + rowOffset,
+                                wantedCursor_.shape});
 }
 
 }  // namespace screen

@@ -7,9 +7,14 @@
 //     from the top, and then the cursor; every cell when the screen is not
 //     known (the first frame, a repaint) or the blink setting changed;
 //   - nothing at all, not even the cursor, for a frame that is the one shown;
-//   - while the window is smaller than 80 x 25, the enlarge notice instead,
+//   - while the window is smaller than 80 x 24, the enlarge notice instead,
 //     once per repaint; the frames presented meanwhile are kept, and the
 //     last of them is drawn whole by the repaint after the window is enlarged.
+// The window shows the whole screen from 25 rows on, and 24 of its rows
+// when it has 24: rows 1 to 24 while row 25 holds only a window's bottom
+// frame, rows 2 to 25 while it holds text or the cursor. The part shown
+// stands in the middle of a larger window; the Display gets positions in the
+// window, and the console clears the cells around the part shown.
 // Nothing here knows a host: the Display does the host's calls.
 #pragma once
 
@@ -22,18 +27,39 @@
 
 namespace screen {
 
+// The fewest rows a window may have: one less than the screen.
+inline constexpr int MinWindowRows = ScreenRows - 1;
+
+// Where the screen stands in a window, in cells from the window's top left:
+// the screen's rows firstRow to firstRow + rows - 1 are shown.
+struct Placement {
+  int left = 0, top = 0;
+  int cols = ScreenCols, rows = ScreenRows;
+  bool operator==(const Placement&) const = default;
+};
+
+// Where the screen goes in a window cols x windowRows large enough for it.
+Placement PlacementIn(int cols, int windowRows);
+
+// True when row 25 shows more than the bottom frame of a window: a
+// character other than a blank, a line or a shade, or the visible cursor.
+bool LastRowHoldsText(const VideoMemory& video, const CursorState& cursor);
+
+// The first screen row a window of windowRows shows for this screen.
+int FirstRowShown(int windowRows, const VideoMemory& video, const CursorState& cursor);
+
 class FrameState {
  public:
   // What the host does on its screen, when FrameState asks.
   class Display {
    public:
     virtual ~Display() = default;
-    // Writes cells, from firstCol of row on (screen positions); blink as
+    // Writes cells, from firstCol of row on (positions in the window, from 1); blink as
     // presented (on: bit 7 of an attribute blinks; off: it brightens the
     // background).
     virtual void WriteRun(int row, int firstCol, std::span<const Cell> cells, bool blink) = 0;
-    // Ends a frame: the cursor shown or hidden as wanted, at a position on
-    // the screen, and whatever brings the runs to the user's eyes.
+    // Ends a frame: the cursor shown or hidden as wanted, at a position in
+    // the window, and whatever brings the runs to the user's eyes.
     virtual void EndFrame(const CursorState& cursor) = 0;
     // Clears the window and shows the notice's lines with the cursor hidden.
     virtual void ShowNotice(const std::vector<NoticeLine>& lines) = 0;
@@ -51,6 +77,8 @@ class FrameState {
   int Rows() const { return rows_; }
   // True while the window is too small for the screen: the notice stands.
   bool TooSmall() const { return tooSmall_; }
+  // Where the screen stands in the window, while it is not too small.
+  Placement Where() const { return placement_; }
 
   // Takes the frame the program wants shown and draws what changed.
   void Present(const VideoMemory& video, const CursorState& cursor, bool blink);
@@ -64,12 +92,14 @@ class FrameState {
   Display& display_;
   int cols_ = 0, rows_ = 0;
   bool tooSmall_ = true;
+  Placement placement_;
   VideoMemory wanted_;
   CursorState wantedCursor_;
   bool wantedBlink_ = true;
   bool haveFrame_ = false;
   VideoMemory shown_;
   bool shownBlink_ = true;
+  int shownFirstRow_ = 1;
   bool shownValid_ = false;  // shown_ is what the host's screen has
 };
 

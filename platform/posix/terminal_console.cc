@@ -372,6 +372,7 @@ void TerminalConsole::Impl::TakeWindowSize() {
   frame.SetWindowSize(cols, rows);
   keys.Hold(frame.TooSmall());
   BuildRestore();
+  // Blank around the screen in a larger window, as around the notice.
   werase(stdscr);
   clearok(curscr, TRUE);
   frame.Repaint();

@@ -1,7 +1,8 @@
 // The real terminal, through ncursesw: the 80 x 25 video memory shown with
 // its code-page-437 glyphs and PC colours in the terminal's alternate screen,
 // keys decoded into PC keys, beeps, pauses that keep typed keys queued. A
-// terminal smaller than 80 x 25 shows a notice until it is enlarged. The
+// terminal of 24 rows shows 24 of the 25, a larger one the screen in its
+// middle; one smaller than 80 x 24 shows a notice until it is enlarged. The
 // terminal is given back in its normal state on every way out: Stop, the
 // destructor, SIGTERM, SIGHUP and SIGINT from outside.
 #pragma once

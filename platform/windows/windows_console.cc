@@ -69,6 +69,12 @@ int MsUntil(Clock::time_point when) {
   return static_cast<int>((left.count() + 999) / 1000);
 }
 
+// Wine's own export, which Windows does not have.
+bool RunsOnWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::string LastError(const char* what) {
   return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
 }
@@ -90,6 +96,16 @@ struct WindowsConsole::Impl final : FrameState::Display {
   KeyQueue keys;
   FrameState frame{*this};
   int cursorVisible = -1;
+  // The cells of the part of the screen shown, as last written, and the
+  // rectangle the runs of this frame changed (window cells, from 0; empty
+  // while right < left). Each call costs much under Wine: a frame goes to the
+  // console in one, cells inside the rectangle that did not change with it.
+  std::array<CHAR_INFO, kCols * kRows> staged{};
+  SMALL_RECT changed{0, 0, -1, -1};
+  // Wine's console draws on a terminal and shows the terminal's size, which
+  // it takes at its start, whatever window is set: the buffer takes that size.
+  bool onTerminal = false;
+  WORD surroundAttr = kNoticeAttr;  // the user's colours, around the screen
 
   bool Open(std::string& error);
   void Close();
@@ -100,6 +116,10 @@ struct WindowsConsole::Impl final : FrameState::Display {
   void ShowNotice(const std::vector<NoticeLine>& lines) override;
   void ShowEmpty() override;
   void ShowCursor(bool visible);
+  void WriteChanged();
+  bool SizeChanged();
+  void FillBuffer(WORD attr);
+  COORD ShownSize(const CONSOLE_SCREEN_BUFFER_INFO& info) const;
 
   void Wait(int timeoutMs);
   void TakeBreak();
@@ -149,6 +169,9 @@ bool WindowsConsole::Impl::Open(std::string& error) {
     error = LastError("cannot show the console screen buffer");
     return false;
   }
+  CONSOLE_SCREEN_BUFFER_INFO userInfo{};
+  if (GetConsoleScreenBufferInfo(original, &userInfo)) surroundAttr = userInfo.wAttributes;
+  onTerminal = RunsOnWine();
   for (int code = 0; code < 256; ++code)
     glyphs[code] = static_cast<wchar_t>(dos::Cp437ToUnicode(static_cast<uint8_t>(code)));
   Fit();
@@ -188,31 +211,63 @@ void WindowsConsole::Impl::Close() {
   gBreak = false;
 }
 
-// Makes buffer and window 80 x 25 where the console lets it, and notes the
-// window's size as it then is.
+// The cells the user sees of the buffer's window. Wine's console on a
+// terminal takes any window size but can show only the terminal's, which it
+// gives as the largest window; so does Windows for what fits the screen.
+COORD WindowsConsole::Impl::ShownSize(const CONSOLE_SCREEN_BUFFER_INFO& info) const {
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  if (onTerminal && largest.X > 0 && largest.Y > 0) return largest;
+  const SHORT width = info.srWindow.Right - info.srWindow.Left + 1;
+  const SHORT height = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return COORD{largest.X > 0 ? std::min(width, largest.X) : width,
+               largest.Y > 0 ? std::min(height, largest.Y) : height};
+}
+
+bool WindowsConsole::Impl::SizeChanged() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return false;
+  const COORD shown = ShownSize(info);
+  return shown.X != frame.Cols() || shown.Y != frame.Rows();
+}
+
+// Makes buffer and window 80 x 25 where the console lets it, or as large as
+// the terminal that Wine's console draws on, and notes the window's size as
+// it then is.
 void WindowsConsole::Impl::Fit() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  const COORD wanted = onTerminal && largest.X > 0 && largest.Y > 0 ? largest : COORD{kCols, kRows};
   auto width = [&] { return info.srWindow.Right - info.srWindow.Left + 1; };
   auto height = [&] { return info.srWindow.Bottom - info.srWindow.Top + 1; };
-  if (info.dwSize.X != kCols || info.dwSize.Y != kRows || width() != kCols || height() != kRows) {
+  if (info.dwSize.X != wanted.X || info.dwSize.Y != wanted.Y || width() != wanted.X ||
+      height() != wanted.Y) {
     // The window never exceeds the buffer: first the window down to fit the
     // new buffer, then the buffer, then the window up to the whole of it.
-    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min<int>(width(), kCols) - 1),
-                             static_cast<SHORT>(std::min<int>(height(), kRows) - 1)};
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min<int>(width(), wanted.X) - 1),
+                             static_cast<SHORT>(std::min<int>(height(), wanted.Y) - 1)};
     SetConsoleWindowInfo(buffer, TRUE, &smaller);
-    SetConsoleScreenBufferSize(buffer, COORD{kCols, kRows});
-    const SMALL_RECT whole{0, 0, kCols - 1, kRows - 1};
+    SetConsoleScreenBufferSize(buffer, wanted);
+    const SMALL_RECT whole{0, 0, static_cast<SHORT>(wanted.X - 1),
+                           static_cast<SHORT>(wanted.Y - 1)};
     SetConsoleWindowInfo(buffer, TRUE, &whole);
     GetConsoleScreenBufferInfo(buffer, &info);
   }
-  // Wine's console on a terminal takes any window size but can show only the
-  // terminal's, which it gives as the largest window; so does Windows for
-  // what fits the screen.
-  const COORD largest = GetLargestConsoleWindowSize(buffer);
-  frame.SetWindowSize(largest.X > 0 ? std::min<int>(width(), largest.X) : width(),
-                      largest.Y > 0 ? std::min<int>(height(), largest.Y) : height());
+  const COORD shown = ShownSize(info);
+  frame.SetWindowSize(shown.X, shown.Y);
   keys.Hold(frame.TooSmall());
+  const Placement where = frame.Where();
+  if (!frame.TooSmall() && (where.cols < shown.X || where.rows < shown.Y)) FillBuffer(surroundAttr);
+}
+
+// Blanks in attr over the whole buffer.
+void WindowsConsole::Impl::FillBuffer(WORD attr) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
+  FillConsoleOutputAttribute(buffer, attr, cells, COORD{0, 0}, &written);
 }
 
 CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
@@ -226,15 +281,32 @@ CHAR_INFO WindowsConsole::Impl::Render(const Cell& cell, bool blink) const {
 
 void WindowsConsole::Impl::WriteRun(int row, int firstCol, std::span<const Cell> cells,
                                     bool blink) {
-  std::array<CHAR_INFO, ScreenCols> run{};
-  SHORT length = 0;
-  for (const Cell& cell : cells) run[length++] = Render(cell, blink);
-  SMALL_RECT area{static_cast<SHORT>(firstCol - 1), static_cast<SHORT>(row - 1),
-                  static_cast<SHORT>(firstCol + length - 2), static_cast<SHORT>(row - 1)};
-  WriteConsoleOutputW(buffer, run.data(), COORD{length, 1}, COORD{0, 0}, &area);
+  const Placement where = frame.Where();
+  const auto left = static_cast<SHORT>(firstCol - 1), top = static_cast<SHORT>(row - 1);
+  const auto right = static_cast<SHORT>(left + static_cast<SHORT>(cells.size()) - 1);
+  CHAR_INFO* out = &staged[static_cast<size_t>((top - where.top) * kCols + left - where.left)];
+  for (const Cell& cell : cells) *out++ = Render(cell, blink);
+  if (changed.Right < changed.Left) {
+    changed = SMALL_RECT{left, top, right, top};
+    return;
+  }
+  changed = SMALL_RECT{std::min(changed.Left, left), std::min(changed.Top, top),
+                       std::max(changed.Right, right), std::max(changed.Bottom, top)};
+}
+
+void WindowsConsole::Impl::WriteChanged() {
+  if (changed.Right < changed.Left) return;
+  const Placement where = frame.Where();
+  SMALL_RECT area = changed;
+  WriteConsoleOutputW(buffer, staged.data(), COORD{kCols, static_cast<SHORT>(where.rows)},
+                      COORD{static_cast<SHORT>(changed.Left - where.left),
+                            static_cast<SHORT>(changed.Top - where.top)},
+                      &area);
+  changed = SMALL_RECT{0, 0, -1, -1};
 }
 
 void WindowsConsole::Impl::EndFrame(const CursorState& cursor) {
+  WriteChanged();
   ShowCursor(cursor.shape != CursorShape::Hidden);
   SetConsoleCursorPosition(
       buffer, COORD{static_cast<SHORT>(cursor.col - 1), static_cast<SHORT>(cursor.row - 1)});
@@ -250,10 +322,8 @@ void WindowsConsole::Impl::ShowCursor(bool visible) {
 void WindowsConsole::Impl::ShowNotice(const std::vector<NoticeLine>& lines) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  FillBuffer(kNoticeAttr);
   DWORD written = 0;
-  FillConsoleOutputCharacterW(buffer, L' ', cells, COORD{0, 0}, &written);
-  FillConsoleOutputAttribute(buffer, kNoticeAttr, cells, COORD{0, 0}, &written);
   for (const NoticeLine& line : lines) {
     const std::wstring text(line.text.begin(), line.text.end());  // ASCII
     WriteConsoleOutputCharacterW(buffer, text.c_str(), static_cast<DWORD>(text.size()),
@@ -265,9 +335,7 @@ void WindowsConsole::Impl::ShowNotice(const std::vector<NoticeLine>& lines) {
 }
 
 void WindowsConsole::Impl::ShowEmpty() {
-  DWORD written = 0;
-  FillConsoleOutputCharacterW(buffer, L' ', kCols * kRows, COORD{0, 0}, &written);
-  FillConsoleOutputAttribute(buffer, kNoticeAttr, kCols * kRows, COORD{0, 0}, &written);
+  FillBuffer(kNoticeAttr);
 }
 
 void WindowsConsole::Impl::TakeBreak() {
@@ -277,10 +345,20 @@ void WindowsConsole::Impl::TakeBreak() {
 
 void WindowsConsole::Impl::Wait(int timeoutMs) {
   TakeBreak();
+  // Size events may not come (Wine sends none): while the notice stands, the
+  // size is asked every now and then, so that an enlarged window shows the
+  // screen.
+  constexpr int kSizePollMs = 200;
+  const bool polling = frame.TooSmall();
+  if (polling && (timeoutMs < 0 || timeoutMs > kSizePollMs)) timeoutMs = kSizePollMs;
   const HANDLE handles[2] = {gBreakEvent, input};
   WaitForMultipleObjects(keys.HungUp() ? 1 : 2, handles, FALSE,
                          timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   ReadInput();
+  if (polling && SizeChanged()) {
+    Fit();
+    frame.Repaint();
+  }
   TakeBreak();
 }
 

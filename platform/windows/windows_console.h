@@ -2,9 +2,11 @@
 // the program's own, its cells carrying the code-page-437 glyphs and the PC
 // attribute byte as it is; keys from the console's input records, with their
 // scan codes, as PC keys; Ctrl-C and Ctrl-Break as Ctrl-Break; pauses on a
-// monotonic clock that keep typed keys queued; beeps. A console window that
-// is smaller than 80 x 25 and cannot be made larger shows a notice until it
-// is enlarged. The user's own screen buffer and input modes come back on
+// monotonic clock that keep typed keys queued; beeps. The buffer is made
+// 80 x 25 where the console lets it (as large as the terminal under Wine);
+// a window of 24 rows shows 24 of the 25, a larger one the screen in its
+// middle, and one smaller than 80 x 24 that cannot be made larger shows a
+// notice until it is enlarged. The user's own screen buffer and input modes come back on
 // every way out: Stop, the destructor, the console window closed, the user
 // logging off, and a crash.
 #pragma once

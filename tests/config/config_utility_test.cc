@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config_run.h"
+#include "screen/frame_state.h"
 #include "screen/key_press.h"
 
 namespace config_test {
@@ -138,6 +139,10 @@ TEST(ConfigMainFlow, ChangesMadeInSeveralDialogsAreStoredTogether) {
   expected.SetPopupHotKey(0x0647);
   expected.SetPasteHotKey(0x0A1A);
   EXPECT_EQ(run.ExeBytes(), WithBlock(original, expected, kBlockOffset));
+
+  // Row 25 holds only the window's bottom frame: 24 rows show rows 1 to 24.
+  for (const Event& event : run.console.Events())
+    EXPECT_EQ(screen::FirstRowShown(24, event.screen, event.cursor), 1) << event.screen.Text(25);
 }
 
 TEST(ConfigMainFlow, EscQuitsAtOnceWithoutWriting) {

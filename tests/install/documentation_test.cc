@@ -5,6 +5,7 @@
 #include <string>
 
 #include "install_run.h"
+#include "screen/frame_state.h"
 
 namespace install_test {
 namespace {
@@ -78,6 +79,20 @@ TEST(DocumentationTest, ShowsReadmeOverTheWholeScreenWithItsFrameTexts) {
     } else {
       EXPECT_EQ(final->screen.Text(row), offer->screen.Text(row)) << row;
     }
+  }
+}
+
+// A window of 24 rows shows rows 1 to 24 of every screen of the installer but
+// the viewer's, whose bottom line names its keys.
+TEST(DocumentationTest, OnlyTheViewerTakesRowTwentyFiveIntoTwentyFourRows) {
+  InstallRun run;
+  run.PlaceDistribution();
+  ASSERT_TRUE(run.Run("YYNY\x1bx"));
+  ExpectOrderlyEnd(run);
+  ASSERT_EQ(ViewerReads(run).size(), 1u);
+  for (const Event& event : run.console.Events()) {
+    EXPECT_EQ(screen::FirstRowShown(24, event.screen, event.cursor), IsViewer(event.screen) ? 2 : 1)
+        << event.screen.Text(25);
   }
 }
 

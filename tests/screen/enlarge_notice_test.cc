@@ -15,21 +15,23 @@ void PrintTo(const NoticeLine& line, std::ostream* out) {
 namespace {
 
 TEST(EnlargeNoticeTest, LinesAreCentredInTheWindowAndCutToFitIt) {
-  const std::string kOneLine = "Please enlarge the terminal to at least 80 x 25 characters.";
+  const std::string kOneLine = "Please enlarge the terminal to at least 80 x 24 characters.";
+  const std::string kLeave = "Press Ctrl-C to leave.";
   const struct {
     int cols, rows;
     std::vector<NoticeLine> lines;
   } cases[] = {
-      {80, 24, {{11, 10, kOneLine}, {12, 31, "It is now 80 x 24."}}},
-      {60, 20, {{9, 0, kOneLine}, {10, 21, "It is now 60 x 20."}}},
+      {80, 23, {{10, 10, kOneLine}, {11, 31, "It is now 80 x 23."}, {12, 29, kLeave}}},
+      {60, 20, {{8, 0, kOneLine}, {9, 21, "It is now 60 x 20."}, {10, 19, kLeave}}},
       {59,
        20,
        {{8, 16, "Please enlarge the terminal"},
-        {9, 14, "to at least 80 x 25 characters."},
-        {10, 20, "It is now 59 x 20."}}},
+        {9, 14, "to at least 80 x 24 characters."},
+        {10, 20, "It is now 59 x 20."},
+        {11, 18, kLeave}}},
       // Narrower and lower than the notice: cut at the right, and what falls
       // below the window left out.
-      {20, 2, {{0, 0, "Please enlarge the t"}, {1, 0, "to at least 80 x 25 "}}},
+      {20, 2, {{0, 0, "Please enlarge the t"}, {1, 0, "to at least 80 x 24 "}}},
       {100, 1, {{0, 20, kOneLine}}},
   };
   for (const auto& c : cases) {

@@ -309,23 +309,31 @@ TEST_F(TerminalConsoleTest, AnUpdateSendsOnlyTheChangedCells) {
 }
 
 TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {
-  DemoSession demo(80, 24);
-  ASSERT_TRUE(demo.WaitForText("Please enlarge the terminal to at least 80 x 25 characters."))
+  DemoSession demo(80, 23);
+  ASSERT_TRUE(demo.WaitForText("Please enlarge the terminal to at least 80 x 24 characters."))
       << demo.Text();
+  EXPECT_TRUE(demo.WaitForText("Press Ctrl-C to leave.")) << demo.Text();
   EXPECT_EQ(demo.Text().find("Terminal Demo"), std::string::npos);
   demo.Keys("z");  // dropped: nobody can see what it would answer
-  demo.Resize(80, 25);
+  // 24 rows: the screen but its bottom frame.
+  demo.Resize(80, 24);
   ASSERT_TRUE(demo.WaitForText("Terminal Demo")) << demo.Text();
+  EXPECT_EQ(demo.Row(1)[0], U'╔');
+  EXPECT_EQ(demo.Row(24)[0], U'║');
+  demo.Resize(80, 25);
+  ASSERT_TRUE(demo.WaitFor([&] { return demo.Row(25)[0] == U'╚'; })) << demo.Text();
   EXPECT_EQ(demo.Row(1)[0], U'╔');
   demo.Keys("x");
   EXPECT_TRUE(demo.WaitForKeys("78")) << demo.Text();
 
-  // Larger: the PC screen at the top left, the rest blank.
+  // Larger: the PC screen in the middle, the rest blank.
   demo.Resize(100, 30);
-  ASSERT_TRUE(demo.WaitFor([&] { return demo.Row(1).size() == 80 && demo.Row(1)[79] == U'╗'; }))
+  ASSERT_TRUE(demo.WaitFor([&] { return demo.Row(3).size() == 90 && demo.Row(3)[89] == U'╗'; }))
       << demo.Text();
-  EXPECT_EQ(demo.Row(25)[0], U'╚');
-  EXPECT_EQ(demo.Row(26), U"");
+  EXPECT_EQ(demo.Row(3).substr(0, 11), std::u32string(10, U' ') + U"╔");
+  EXPECT_EQ(demo.Row(27)[10], U'╚');
+  EXPECT_EQ(demo.Row(2), U"");
+  EXPECT_EQ(demo.Row(28), U"");
   demo.Keys("Escape");
   EXPECT_EQ(demo.ExitCode(), 0);
 }

@@ -74,20 +74,33 @@ TEST_F(WindowsConsoleTest, CellsShowTheCp437GlyphsAndThePcAttributes) {
   EXPECT_FALSE(cursor.bVisible);
 }
 
-TEST_F(WindowsConsoleTest, OnlyChangedCellsAreWritten) {
+TEST_F(WindowsConsoleTest, OnlyTheRectangleOfTheChangedCellsIsWritten) {
   VideoMemory video;
   video.At(5, 5) = Cell{'x', 0x07};
+  video.At(6, 5) = Cell{'v', 0x4F};
   console_.Present(video, CursorState{}, false);
   ActiveBuffer screen;
-  // Marks on cells the program did not change since: they stay.
-  screen.Put(1, 1, L'#', 0x2F);
-  screen.Put(6, 5, L'#', 0x2F);
+  // Marks on cells the program did not change since: those outside the
+  // rectangle of the cells it changes stay; those inside get their cells back.
+  const struct {
+    int col, row;
+    wchar_t shown;
+  } marks[] = {{1, 1, L'#'}, {4, 6, L'#'}, {8, 5, L'#'}, {6, 7, L'#'},
+               {6, 5, L'v'}, {5, 6, L' '}, {7, 5, L' '}};
+  for (const auto& m : marks) screen.Put(m.col, m.row, L'#', 0x2F);
   video.At(5, 5) = Cell{'y', 0x1E};
+  video.At(7, 6) = Cell{'z', 0x1E};
   console_.Present(video, CursorState{}, false);
   EXPECT_EQ(screen.Cell(5, 5).Char.UnicodeChar, L'y');
   EXPECT_EQ(screen.Cell(5, 5).Attributes, 0x1E);
-  EXPECT_EQ(screen.Cell(1, 1).Char.UnicodeChar, L'#');
-  EXPECT_EQ(screen.Cell(6, 5).Char.UnicodeChar, L'#');
+  EXPECT_EQ(screen.Cell(7, 6).Char.UnicodeChar, L'z');
+  for (const auto& m : marks) {
+    EXPECT_EQ(screen.Cell(m.col, m.row).Char.UnicodeChar, m.shown) << m.col << "," << m.row;
+    if (m.shown != L'#') {
+      EXPECT_EQ(screen.Cell(m.col, m.row).Attributes, video.At(m.col, m.row).attr)
+          << m.col << "," << m.row;
+    }
+  }
 }
 
 TEST_F(WindowsConsoleTest, KeysTypedDuringAPauseStayQueued) {

@@ -29,10 +29,11 @@ TEST(WindowsSmallConsole, ShowsTheEnlargeNoticeAndTakesOnlyCtrlBreak) {
 
   ActiveBuffer screen;
   ASSERT_TRUE(screen.Valid());
-  // Centred in 60 x 20: the first line fills the width, the second is centred.
-  EXPECT_EQ(RowText(screen, 10, 1, 60),
-            L"Please enlarge the terminal to at least 80 x 25 characters. ");
-  EXPECT_EQ(RowText(screen, 11, 22, 18), L"It is now 60 x 20.");
+  // Centred in 60 x 20: the first line fills the width, the others are centred.
+  EXPECT_EQ(RowText(screen, 9, 1, 60),
+            L"Please enlarge the terminal to at least 80 x 24 characters. ");
+  EXPECT_EQ(RowText(screen, 10, 22, 18), L"It is now 60 x 20.");
+  EXPECT_EQ(RowText(screen, 11, 20, 22), L"Press Ctrl-C to leave.");
   EXPECT_EQ(screen.Cell(1, 1).Char.UnicodeChar, L' ');
   CONSOLE_CURSOR_INFO cursor{};
   ASSERT_TRUE(GetConsoleCursorInfo(screen.Handle(), &cursor));

@@ -194,7 +194,11 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
     const bool last = i + 1 == parsed.names.size();
     result.hostFolder = result.hostPath;
     std::string hostName;
-    if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName); error != kOk) {
+    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
+        DosUpperCase(name) == named_->dosName) {
+      hostName = named_->hostName;
+    } else if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName);
+               error != kOk) {
       return error;
     }
     if (hostName.empty()) {

@@ -256,8 +256,12 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& res
   result.exists = true;
   for (size_t i = 0; i < parsed.names.size(); ++i) {
     std::wstring name;
-    if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk)
+    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
+        DosUpperCase(parsed.names[i]) == named_->dosName) {
+      name = Utf8ToWide(named_->hostName);
+    } else if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk) {
       return nameError;
+    }
     const bool last = i + 1 == parsed.names.size();
     result.hostFolder = result.hostPath;
     result.hostPath = Join(result.hostPath, name);

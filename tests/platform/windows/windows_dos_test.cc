@@ -214,6 +214,25 @@ TEST_F(WindowsDosLinkTest, ALinkLeftLeadingNowhereMakesNothingOutside) {
   EXPECT_FALSE(NameExists(outside_ / L"later.txt"));
 }
 
+// A folder beside the drive's whose name begins with it (its name and "2")
+// lies outside the drive all the same.
+TEST_F(WindowsDosLinkTest, AFolderBesideTheDriveWhoseNameBeginsWithItsIsOutside) {
+  struct Removed {
+    fs::path path;
+    ~Removed() {
+      std::error_code error;
+      fs::remove_all(path, error);
+    }
+  } twin{C().parent_path() / (C().filename().wstring() + L"2")};
+  WriteFile(twin.path / L"secret.txt", "twin");
+  ASSERT_TRUE(MakeLink(C() / L"twin", twin.path, true));
+  ExpectPathCalls(*dos_, {
+                             {"C:\\TWIN\\SECRET.TXT", PathCall::OpenRead, kAccessDenied},
+                             {"C:\\TWIN\\NEW.TXT", PathCall::Create, kAccessDenied},
+                         });
+  EXPECT_EQ(contract::Names(twin.path), std::vector<std::string>{"secret.txt"});
+}
+
 TEST_F(WindowsDosLinkTest, ADriveMayItselfBeALink) {
   drives_.MountAt('E', C() / L"inner");
   dos_ = drives_.MakeDos();

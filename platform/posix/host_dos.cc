@@ -485,6 +485,8 @@ ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
                targetEntry.name.c_str()) != 0)
     return HostErrorToDos(errno, HostOp::Rename);
   // The new name is part of the folder only once the folder is on the disk.
+  // No test sees this: the rename shows at once in the running system, and
+  // only a crash or a power cut before the folder is written would lose it.
   const int folderFd = openat(targetEntry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     fsync(folderFd);

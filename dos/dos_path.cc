@@ -1,5 +1,6 @@
 #include "dos/dos_path.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dos/code_page_437.h"
@@ -27,17 +28,28 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
-// The name DOS takes written as written: blanks dropped, and the dot of a name
-// without an extension ("A." is A). A name of dots only ("...") or one that
+// The name DOS takes written as written: the blanks around its name and its
+// extension dropped (DOS pads both with blanks: " A " is A, "NUL .TXT" is
+// NUL.TXT; blanks within them stay), and the dot of a name without an
+// extension ("A." is A). A name of dots only ("...") or one that
 // ends in a dot after an extension ("A.B.") DOS refuses: as a file not found
 // when it ends the path (last), as a path not found on the way. Other names
 // DOS would not hold, too long or with more dots ("ZOV.EXE.PARTIAL-COPY"),
 // are the host's, whole. "." and ".." stay as they are.
 ErrorCode TakeDosName(std::string_view written, bool last, std::string& name) {
-  name.clear();
   for (unsigned char c : written) {
     if (IsRefusedCharacter(c)) return kPathNotFound;
-    if (c != ' ') name += static_cast<char>(c);
+  }
+  name.clear();
+  for (size_t start = 0;;) {
+    const size_t dot = std::min(written.find('.', start), written.size());
+    std::string_view part = written.substr(start, dot - start);
+    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+    part.remove_suffix(part.size() - (part.find_last_not_of(' ') + 1));
+    name += part;
+    if (dot == written.size()) break;
+    name += '.';
+    start = dot + 1;
   }
   if (name.empty()) return kPathNotFound;
   if (name == "." || name == "..") return kOk;

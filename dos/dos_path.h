@@ -26,8 +26,9 @@ using CurrentDirOf = std::function<std::string(uint8_t drive)>;
 // a path without a drive letter on currentDrive and a path without a leading
 // backslash relative to the current directory of its drive. "\" and "/" both
 // separate names; one separator may end the path ("C:\PBOOK\"). Names are
-// taken as DOS takes them: blanks in them are dropped ("C:\ A" and "C:\A "
-// are C:\A) and so is the dot of a name without an extension ("A." is A).
+// taken as DOS takes them: blanks around a name and its extension are dropped
+// ("C:\ A" and "C:\A .B" are C:\A and C:\A.B; "C:\A B" stays), and so is the
+// dot of a name without an extension ("A." is A).
 // Names too long for DOS, or with more dots than one, are kept whole.
 //   kPathNotFound: an empty path, a drive that is not a letter, an empty name
 //                  ("C:\A\\B", "C:\ \B"), a name with a character DOS

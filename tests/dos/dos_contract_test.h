@@ -304,7 +304,8 @@ TEST_P(DosContractTest, NamesMatchWithoutRegardToCaseAndAreMadeAsGiven) {
 }
 
 // Names are taken as DOS takes them, whatever the host would make of them:
-// blanks are dropped, and so is the dot of a name without an extension.
+// blanks around a name or its extension are dropped, and so is the dot of a
+// name without an extension.
 TEST_P(DosContractTest, NamesAreTakenAsDosTakesThem) {
   WriteFile(C() / "PBook/Zov.Exe", "zov");
   Handle handle;
@@ -321,9 +322,9 @@ TEST_P(DosContractTest, NamesAreTakenAsDosTakesThem) {
   ASSERT_EQ(dos_->Close(handle), kOk);
   EXPECT_EQ(dos_->MakeDir("C:\\A."), kOk);
   EXPECT_EQ(dos_->MakeDir("C:\\A"), kAccessDenied) << "A. is A";
-  EXPECT_EQ(dos_->MakeDir("C:\\ D E"), kOk);
+  EXPECT_EQ(dos_->MakeDir("C:\\ D E . X "), kOk);
   EXPECT_EQ(Names(C() / "PBook"), (std::vector<std::string>{"B", "READ.ME", "Zov.Exe"}));
-  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A", "DE", "PBook"}));
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A", "D E.X", "PBook"}));
 }
 
 TEST_P(DosContractTest, ReadsAndWritesBlocksWithCountsAndSeeks) {

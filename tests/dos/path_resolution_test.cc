@@ -58,12 +58,12 @@ TEST(ParseDosPathTest, NamesFromTheRootOfTheirDrive) {
       {"CONSOLE", "C:\\PBOOK\\SUB\\CONSOLE"},
       {"ZOV.EXE", "C:\\PBOOK\\SUB\\ZOV.EXE"},
       {"EXAMPLE.D@T", "C:\\PBOOK\\SUB\\EXAMPLE.D@T"},
-      // As DOS takes them: blanks dropped, the dot of a name without an
-      // extension too; a name may begin with a dot.
+      // As DOS takes them: blanks around a name or extension dropped, the
+      // dot of a name without an extension too; a name may begin with a dot.
       {"C:\\A.", "C:\\A"},
       {"C:\\A.\\B", "C:\\A\\B"},
       {"C:\\ A", "C:\\A"},
-      {"C:\\A \\B C", "C:\\A\\BC"},
+      {"C:\\A \\B C", "C:\\A\\B C"},
       {"C:\\H .T", "C:\\H.T"},
       {"C:\\I. ", "C:\\I"},
       {"C:\\.F", "C:\\.F"},
@@ -162,7 +162,7 @@ TEST(CheckDosNameTest, OnlyNamesThatStandForThemselves) {
       {".F", kOk},
       {"A.", kPathNotFound},
       {" A", kPathNotFound},
-      {"A B", kPathNotFound},
+      {"A B", kOk},
       {"A.B.", kFileNotFound},
       {"zov[1].exe", kPathNotFound},
       {"con.exe", kAccessDenied},

@@ -1,5 +1,6 @@
 #include "dos/dos_path.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dos/code_page_437.h"
@@ -27,19 +28,55 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
-// Splits the part after the drive into names and applies them to names.
-ErrorCode ApplyNames(std::string_view text, std::vector<std::string>& names) {
+// The name DOS takes written as written: the blanks around its name and its
+// extension dropped (DOS pads both with blanks: " A " is A, "NUL .TXT" is
+// NUL.TXT; blanks within them stay), and the dot of a name without an
+// extension ("A." is A). A name of dots only ("...") or one that
+// ends in a dot after an extension ("A.B.") DOS refuses: as a file not found
+// when it ends the path (last), as a path not found on the way. Other names
+// DOS would not hold, too long or with more dots ("ZOV.EXE.PARTIAL-COPY"),
+// are the host's, whole. "." and ".." stay as they are.
+ErrorCode TakeDosName(std::string_view written, bool last, std::string& name) {
+  for (unsigned char c : written) {
+    if (IsRefusedCharacter(c)) return kPathNotFound;
+  }
+  name.clear();
+  for (size_t start = 0;;) {
+    const size_t dot = std::min(written.find('.', start), written.size());
+    std::string_view part = written.substr(start, dot - start);
+    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+    part.remove_suffix(part.size() - (part.find_last_not_of(' ') + 1));
+    name += part;
+    if (dot == written.size()) break;
+    name += '.';
+    start = dot + 1;
+  }
+  if (name.empty()) return kPathNotFound;
+  if (name == "." || name == "..") return kOk;
+  if (name.back() == '.') {
+    if (name.find('.') != name.size() - 1) return last ? kFileNotFound : kPathNotFound;
+    name.pop_back();
+  }
+  return IsDeviceName(name) ? kAccessDenied : kOk;
+}
+
+// Splits the part after the drive into names and applies them to names; last
+// tells whether text ends the path (it does not for the current directory).
+ErrorCode ApplyNames(std::string_view text, bool last, std::vector<std::string>& names) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = start;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
-    const std::string_view name = text.substr(start, end - start);
-    if (name.empty()) return kPathNotFound;
+    std::string name;
+    if (const ErrorCode error =
+            TakeDosName(text.substr(start, end - start), last && end >= text.size(), name);
+        error != kOk) {
+      return error;
+    }
     if (name == "..") {
       if (!names.empty()) names.pop_back();
     } else if (name != ".") {
-      if (const ErrorCode error = CheckDosName(name); error != kOk) return error;
-      names.emplace_back(name);
+      names.push_back(std::move(name));
     }
     start = end + 1;
   }
@@ -55,16 +92,16 @@ std::string DosUpperCase(std::string_view text) {
 }
 
 ErrorCode CheckDosName(std::string_view name) {
-  if (name.empty()) return kPathNotFound;
-  for (unsigned char c : name) {
-    if (IsRefusedCharacter(c)) return kPathNotFound;
-  }
-  return IsDeviceName(name) ? kAccessDenied : kOk;
+  std::string taken;
+  if (const ErrorCode error = TakeDosName(name, true, taken); error != kOk) return error;
+  return taken == name ? kOk : kPathNotFound;
 }
 
 ErrorCode ParseDosPath(std::string_view path, uint8_t currentDrive,
                        const CurrentDirOf& currentDirOf, DosPath& result) {
   if (path.empty()) return kPathNotFound;
+  // DOS ends a path at a blank before it has begun, and finds no such file.
+  if (path.front() == ' ') return kFileNotFound;
   DosPath parsed;
   parsed.drive = currentDrive;
   if (path.size() >= 2 && path[1] == ':') {
@@ -76,7 +113,8 @@ ErrorCode ParseDosPath(std::string_view path, uint8_t currentDrive,
   if (path.empty() || !IsSeparator(path.front())) {
     const std::string current = currentDirOf(parsed.drive);
     if (!current.empty() && IsSeparator(current.front())) {
-      if (const ErrorCode error = ApplyNames(current.substr(1), parsed.names); error != kOk) {
+      if (const ErrorCode error = ApplyNames(current.substr(1), false, parsed.names);
+          error != kOk) {
         return error;
       }
     }
@@ -85,7 +123,7 @@ ErrorCode ParseDosPath(std::string_view path, uint8_t currentDrive,
   }
   // One separator may close the path: "C:\PBOOK\" names the folder C:\PBOOK.
   if (path.size() > 1 && IsSeparator(path.back())) path.remove_suffix(1);
-  if (const ErrorCode error = ApplyNames(path, parsed.names); error != kOk) return error;
+  if (const ErrorCode error = ApplyNames(path, true, parsed.names); error != kOk) return error;
   result = std::move(parsed);
   return kOk;
 }

@@ -28,7 +28,10 @@ std::string HostWorkingDirectory();
 // and directory of the working directory.
 std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives);
 // A Dos on which dosPath names the host file hostPath, relative to the
-// working directory; null when it names no file in a folder.
+// working directory; null when it names no file in a folder. The file's folder
+// is drive C:, and C:\ZOV.EXE (kHostFileDosName) names the file whatever its
+// host name ("zov[1].exe", "con.exe", a long one), which DOS need not hold.
+inline constexpr std::string_view kHostFileDosName = "ZOV.EXE";
 std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath);
 // The real console, taken over; null with the reason when there is none. It
 // is given back when the object goes.

@@ -1,10 +1,11 @@
 // A Dos that passes every call on to another Dos and injects the faults that
 // real files cannot be made to show: a failing read, write, seek, commit or
-// close, a refused rename, a disk that fills up, a chosen figure of free
+// close, a read cut short, a refused rename, a disk that fills up, a chosen figure of free
 // space, a file changed by another program at a chosen call. It overrides only
 // the calls it can make faulty; the others go on through DosWrapper.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,10 @@ class FaultyDos : public dos::DosWrapper {
   void Before(Op op, std::function<void(std::string_view path)> action) {
     before_[Index(op)] = std::move(action);
   }
+  // The nth Read or ReadLent from now on (1: the next one) asks for at most
+  // count bytes, once, so it delivers what a read of a file cut short there
+  // meanwhile delivers.
+  void ShortenNthRead(int n, uint32_t count) { shortRead_ = std::pair{n, count}; }
   // FreeBytes gives this figure for every drive.
   void SetFreeBytes(int32_t bytes) { freeBytes_ = bytes; }
   // How many calls of op arrived here, failed ones included.
@@ -47,12 +52,12 @@ class FaultyDos : public dos::DosWrapper {
 
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override {
     if (const auto fault = Trip(Op::Read)) return *fault;
-    return DosWrapper::Read(handle, buffer, count, got);
+    return DosWrapper::Read(handle, buffer, Shortened(count), got);
   }
   dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
                           uint32_t& got) override {
     if (const auto fault = Trip(Op::Read)) return *fault;
-    return DosWrapper::ReadLent(handle, buffer, count, bytes, got);
+    return DosWrapper::ReadLent(handle, buffer, Shortened(count), bytes, got);
   }
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override {
@@ -106,6 +111,12 @@ class FaultyDos : public dos::DosWrapper {
     ++calls_[Index(op)];
     if (before_[Index(op)]) before_[Index(op)](path);
   }
+  uint32_t Shortened(uint32_t count) {
+    if (!shortRead_ || --shortRead_->first > 0) return count;
+    const uint32_t shortened = std::min(count, shortRead_->second);
+    shortRead_.reset();
+    return shortened;
+  }
   // Counts the call; the fault's code when this is the call that is to fail.
   std::optional<dos::ErrorCode> Trip(Op op) {
     ++calls_[Index(op)];
@@ -118,6 +129,7 @@ class FaultyDos : public dos::DosWrapper {
 
   static constexpr size_t kOps = static_cast<size_t>(Op::IsFileAt) + 1;
   std::array<std::optional<Fault>, kOps> faults_;
+  std::optional<std::pair<int, uint32_t>> shortRead_;
   std::array<int, kOps> calls_{};
   std::optional<uint64_t> writeRoom_;
   std::optional<int32_t> freeBytes_;

@@ -194,7 +194,11 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
     const bool last = i + 1 == parsed.names.size();
     result.hostFolder = result.hostPath;
     std::string hostName;
-    if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName); error != kOk) {
+    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
+        DosUpperCase(name) == named_->dosName) {
+      hostName = named_->hostName;
+    } else if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName);
+               error != kOk) {
       return error;
     }
     if (hostName.empty()) {
@@ -481,6 +485,8 @@ ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
                targetEntry.name.c_str()) != 0)
     return HostErrorToDos(errno, HostOp::Rename);
   // The new name is part of the folder only once the folder is on the disk.
+  // No test sees this: the rename shows at once in the running system, and
+  // only a crash or a power cut before the folder is written would lose it.
   const int folderFd = openat(targetEntry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     fsync(folderFd);

@@ -100,6 +100,12 @@ class HostDos : public dos::Dos {
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }
+  // Lets dosName (one name, in upper case) at the root of drive stand for the
+  // host file hostName there, whatever that name is: a file named on the
+  // command line need not have a name DOS can hold.
+  void NameHostFile(uint8_t drive, std::string dosName, std::string hostName) {
+    named_ = NamedHostFile{drive, std::move(dosName), std::move(hostName)};
+  }
 
  private:
   // A DOS path found on the host: the drive it is on, its names from the
@@ -144,7 +150,14 @@ class HostDos : public dos::Dos {
   }
   OpenFile* Find(dos::Handle handle);
 
+  struct NamedHostFile {
+    uint8_t drive = 0;
+    std::string dosName;
+    std::string hostName;
+  };
+
   dos::DriveMap drives_;
+  std::optional<NamedHostFile> named_;
   LinkConfinement confinement_ = LinkConfinement::Kernel;
   dos::CurrentDirs current_{25};           // Z: until the start finds better
   std::map<dos::Handle, OpenFile> files_;  // DOS handle -> host descriptor

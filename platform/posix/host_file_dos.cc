@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dos/code_page_437.h"
+#include "platform/host_platform.h"
 
 namespace platform::posix {
 
 using dos::DriveMap;
-using dos::Utf8ToCp437;
+using platform::kHostFileDosName;
 
 std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dosPath) {
   namespace fs = std::filesystem;
@@ -23,8 +23,10 @@ std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dos
   }
   DriveMap map;
   map.Mount('C', path.parent_path().string());
-  dosPath = "C:\\" + Utf8ToCp437(path.filename().string());
-  return std::make_unique<HostDos>(map, path.parent_path().string());
+  auto dos = std::make_unique<HostDos>(map, path.parent_path().string());
+  dos->NameHostFile(2, std::string(kHostFileDosName), path.filename().string());
+  dosPath = std::string("C:\\") + std::string(kHostFileDosName);
+  return dos;
 }
 
 }  // namespace platform::posix

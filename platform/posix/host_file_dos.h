@@ -1,6 +1,6 @@
 // A Dos for one file named by a host path, as the command-line options take
 // it: the file's folder is drive C: and the current directory, and dosPath
-// names the file there ("C:\ZOV.EXE" for /srv/pbook/ZOV.EXE).
+// names the file there as C:\ZOV.EXE, whatever its host name.
 #pragma once
 
 #include <memory>

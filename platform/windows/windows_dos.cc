@@ -100,7 +100,7 @@ bool IsWindowsDeviceName(const std::wstring& name) {
   for (wchar_t& c : base) {
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
   }
-  // DOS's own come again: a blank that DOS keeps ("AUX ") Windows drops.
+  // DOS's own come again, as ParseDosPath refuses them already.
   for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
     if (base == device) return true;
   }
@@ -111,10 +111,10 @@ bool IsWindowsDeviceName(const std::wstring& name) {
          digit == L'\u00B3';
 }
 
-// The Windows name of one DOS name (already checked by ParseDosPath).
+// The Windows name of one DOS name, as ParseDosPath took it: with no blank or
+// dot at its end that Windows would drop.
 ErrorCode WindowsName(const std::string& dosName, std::wstring& name) {
   name = Cp437ToWide(dosName);
-  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
   if (name.empty() || name.size() > kNameMax) return kPathNotFound;
   if (IsWindowsDeviceName(name)) return kAccessDenied;
   return kOk;
@@ -256,8 +256,12 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& res
   result.exists = true;
   for (size_t i = 0; i < parsed.names.size(); ++i) {
     std::wstring name;
-    if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk)
+    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
+        DosUpperCase(parsed.names[i]) == named_->dosName) {
+      name = Utf8ToWide(named_->hostName);
+    } else if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk) {
       return nameError;
+    }
     const bool last = i + 1 == parsed.names.size();
     result.hostFolder = result.hostPath;
     result.hostPath = Join(result.hostPath, name);

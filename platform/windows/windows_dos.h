@@ -77,6 +77,13 @@ class WindowsDos : public dos::Dos {
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
 
+  // Lets dosName (one name, in upper case) at the root of drive stand for the
+  // file hostName (UTF-8) there, whatever that name is: a file named on the
+  // command line need not have a name DOS can hold.
+  void NameHostFile(uint8_t drive, std::string dosName, std::string hostName) {
+    named_ = NamedHostFile{drive, std::move(dosName), std::move(hostName)};
+  }
+
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
@@ -160,7 +167,14 @@ class WindowsDos : public dos::Dos {
   }
   OpenFile* Find(dos::Handle handle);
 
+  struct NamedHostFile {
+    uint8_t drive = 0;
+    std::string dosName;
+    std::string hostName;
+  };
+
   dos::DriveMap drives_;
+  std::optional<NamedHostFile> named_;
   dos::CurrentDirs current_{2};            // C: until the start finds better
   std::map<dos::Handle, OpenFile> files_;  // DOS handle -> Windows handle
 };

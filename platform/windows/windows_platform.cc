@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dos/code_page_437.h"
 #include "platform/host_platform.h"
 #include "platform/windows/close_cleanup.h"
 #include "platform/windows/wide_text.h"
@@ -62,8 +61,10 @@ std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string
   if (error || hostPath.empty() || !path.has_filename()) return nullptr;
   dos::DriveMap map;
   map.Mount('C', Utf8(path.parent_path()));
-  dosPath = "C:\\" + dos::Utf8ToCp437(Utf8(path.filename()));
-  return std::make_unique<platform::windows::WindowsDos>(map, Utf8(path.parent_path()));
+  auto dos = std::make_unique<platform::windows::WindowsDos>(map, Utf8(path.parent_path()));
+  dos->NameHostFile(2, std::string(kHostFileDosName), Utf8(path.filename()));
+  dosPath = std::string("C:\\") + std::string(kHostFileDosName);
+  return dos;
 }
 
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {

@@ -130,6 +130,26 @@ TEST(ConfigOptions, FileIsAHostPath) {
   EXPECT_EQ(BlockIn(testing_support::ReadFile(file), kBlockOffset).ComIrq(), 5);
 }
 
+// A file named on the command line is used whatever its host name, though DOS
+// could hold none of these; a ZOV.EXE beside it is left alone.
+TEST(ConfigOptions, FileOfANameDosCannotHold) {
+  OptionsRun run;
+  testing_support::TempDir elsewhere;
+  const Bytes beside = MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock());
+  testing_support::WriteFile(elsewhere / "ZOV.EXE", beside);
+  for (const std::string& name :
+       {std::string("zov[1].exe"), std::string("con.exe"), std::string(77, 'z') + ".exe"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = elsewhere / name;
+    testing_support::WriteFile(file, MakeExeBytes(kExeSize, kBlockOffset, ShownBlock()));
+    EXPECT_EQ(run.Run({"--show", file.string()}), 0) << run.err;
+    EXPECT_EQ(run.out, kShownReport);
+    EXPECT_EQ(run.Run({"--set", "irq=7", file.string()}), 0) << run.err;
+    EXPECT_EQ(BlockIn(testing_support::ReadFile(file), kBlockOffset).ComIrq(), 7);
+  }
+  EXPECT_EQ(testing_support::ReadFile(elsewhere / "ZOV.EXE"), beside);
+}
+
 // The same changes through the menus and the S key, and through --set, give
 // the same file, byte for byte.
 TEST(ConfigOptions, SetWritesWhatTheMenusWrite) {

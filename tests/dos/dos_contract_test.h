@@ -181,6 +181,14 @@ TEST_P(DosContractTest, OpenAndCreateRefuseWithDosCodes) {
                              {"C:\\CON", PathCall::OpenRead, kAccessDenied},
                              {"C:\\LPT1.TXT", PathCall::Create, kAccessDenied},
                              {"C:\\BAD+NAME", PathCall::Create, kPathNotFound},
+                             {"C:\\AUX ", PathCall::Create, kAccessDenied},
+                             {"C:\\NUL .TXT", PathCall::Create, kAccessDenied},
+                             {"C:\\PRN.", PathCall::MakeDir, kAccessDenied},
+                             {"C:\\...", PathCall::Create, kFileNotFound},
+                             {"C:\\A.B.", PathCall::Create, kFileNotFound},
+                             {"C:\\DATA.TXT.", PathCall::OpenRead, kFileNotFound},
+                             {"C:\\A.B.\\X", PathCall::Create, kPathNotFound},
+                             {" A", PathCall::Create, kFileNotFound},
                              {"C:\\" + longName, PathCall::Create, kPathNotFound},
                              {"Q:\\DATA.TXT", PathCall::OpenRead, kPathNotFound},
                              {"C:\\DATA.TXT", PathCall::OpenBoth, kOk},
@@ -293,6 +301,30 @@ TEST_P(DosContractTest, NamesMatchWithoutRegardToCaseAndAreMadeAsGiven) {
       << "the existing file was reused";
   EXPECT_EQ(Names(D()), (std::vector<std::string>{"New.Txt", "\xC3\xA4\xC3\xB6.TXT"}));
   EXPECT_EQ(testing_support::ReadFile(D() / "New.Txt").size(), 0u);
+}
+
+// Names are taken as DOS takes them, whatever the host would make of them:
+// blanks around a name or its extension are dropped, and so is the dot of a
+// name without an extension.
+TEST_P(DosContractTest, NamesAreTakenAsDosTakesThem) {
+  WriteFile(C() / "PBook/Zov.Exe", "zov");
+  Handle handle;
+  ASSERT_EQ(dos_->Open("C:\\PBOOK.\\ZOV.EXE", Access::ReadOnly, handle), kOk);
+  char buffer[16];
+  uint32_t got = 0;
+  EXPECT_EQ(dos_->Read(handle, buffer, sizeof buffer, got), kOk);
+  EXPECT_EQ(std::string(buffer, got), "zov");
+  dos_->Close(handle);
+
+  ASSERT_EQ(dos_->Create("C:\\PBOOK\\READ.ME ", handle), kOk);
+  ASSERT_EQ(dos_->Close(handle), kOk);
+  ASSERT_EQ(dos_->Create("C:\\PBOOK\\ B.", handle), kOk);
+  ASSERT_EQ(dos_->Close(handle), kOk);
+  EXPECT_EQ(dos_->MakeDir("C:\\A."), kOk);
+  EXPECT_EQ(dos_->MakeDir("C:\\A"), kAccessDenied) << "A. is A";
+  EXPECT_EQ(dos_->MakeDir("C:\\ D E . X "), kOk);
+  EXPECT_EQ(Names(C() / "PBook"), (std::vector<std::string>{"B", "READ.ME", "Zov.Exe"}));
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"A", "D E.X", "PBook"}));
 }
 
 TEST_P(DosContractTest, ReadsAndWritesBlocksWithCountsAndSeeks) {

@@ -58,6 +58,20 @@ TEST(ParseDosPathTest, NamesFromTheRootOfTheirDrive) {
       {"CONSOLE", "C:\\PBOOK\\SUB\\CONSOLE"},
       {"ZOV.EXE", "C:\\PBOOK\\SUB\\ZOV.EXE"},
       {"EXAMPLE.D@T", "C:\\PBOOK\\SUB\\EXAMPLE.D@T"},
+      // As DOS takes them: blanks around a name or extension dropped, the
+      // dot of a name without an extension too; a name may begin with a dot.
+      {"C:\\A.", "C:\\A"},
+      {"C:\\A.\\B", "C:\\A\\B"},
+      {"C:\\ A", "C:\\A"},
+      {"C:\\A \\B C", "C:\\A\\B C"},
+      {"C:\\H .T", "C:\\H.T"},
+      {"C:\\I. ", "C:\\I"},
+      {"C:\\.F", "C:\\.F"},
+      {"C:\\. \\A", "C:\\A"},
+      // Names too long for DOS or with more dots are the host's, whole.
+      {"C:\\LONGFILENAME.TEXT", "C:\\LONGFILENAME.TEXT"},
+      {"C:\\ZOV.EXE.PARTIAL-COPY", "C:\\ZOV.EXE.PARTIAL-COPY"},
+      {"C:\\..J", "C:\\..J"},
   };
   for (const auto& c : cases) {
     DosPath parsed;
@@ -72,22 +86,50 @@ TEST(ParseDosPathTest, RefusedPathsGiveDosCodes) {
     const char* path;
     ErrorCode code;
   } cases[] = {
-      {"", kPathNotFound},         {"C:\\A\\\\B", kPathNotFound},
-      {"C:\\\\", kPathNotFound},   {"\\\\SERVER\\A", kPathNotFound},
-      {"1:\\A", kPathNotFound},    {":\\A", kPathNotFound},
-      {"AB:C", kPathNotFound},     {"A*.EXE", kPathNotFound},
-      {"ZOV?.EXE", kPathNotFound}, {"A\"B", kPathNotFound},
-      {"A+B", kPathNotFound},      {"A,B", kPathNotFound},
-      {"A;B", kPathNotFound},      {"A<B", kPathNotFound},
-      {"A=B", kPathNotFound},      {"A>B", kPathNotFound},
-      {"[A]", kPathNotFound},      {"A|B", kPathNotFound},
-      {"A\x01", kPathNotFound},    {"A\x1F", kPathNotFound},
-      {"A\tB", kPathNotFound},     {"CON", kAccessDenied},
-      {"nul", kAccessDenied},      {"Prn", kAccessDenied},
-      {"AUX", kAccessDenied},      {"COM1", kAccessDenied},
-      {"com4", kAccessDenied},     {"LPT1", kAccessDenied},
-      {"LPT3", kAccessDenied},     {"C:\\X\\PRN.TXT", kAccessDenied},
+      {"", kPathNotFound},
+      {"C:\\A\\\\B", kPathNotFound},
+      {"C:\\\\", kPathNotFound},
+      {"\\\\SERVER\\A", kPathNotFound},
+      {"1:\\A", kPathNotFound},
+      {":\\A", kPathNotFound},
+      {"AB:C", kPathNotFound},
+      {"A*.EXE", kPathNotFound},
+      {"ZOV?.EXE", kPathNotFound},
+      {"A\"B", kPathNotFound},
+      {"A+B", kPathNotFound},
+      {"A,B", kPathNotFound},
+      {"A;B", kPathNotFound},
+      {"A<B", kPathNotFound},
+      {"A=B", kPathNotFound},
+      {"A>B", kPathNotFound},
+      {"[A]", kPathNotFound},
+      {"A|B", kPathNotFound},
+      {"A\x01", kPathNotFound},
+      {"A\x1F", kPathNotFound},
+      {"A\tB", kPathNotFound},
+      {"CON", kAccessDenied},
+      {"nul", kAccessDenied},
+      {"Prn", kAccessDenied},
+      {"AUX", kAccessDenied},
+      {"COM1", kAccessDenied},
+      {"com4", kAccessDenied},
+      {"LPT1", kAccessDenied},
+      {"LPT3", kAccessDenied},
+      {"C:\\X\\PRN.TXT", kAccessDenied},
       {"NUL\\A", kAccessDenied},
+      {"C:\\AUX ", kAccessDenied},
+      {"C:\\NUL .TXT", kAccessDenied},
+      {"C:\\CON.", kAccessDenied},
+      {"C:\\...", kFileNotFound},
+      {"C:\\. . .", kFileNotFound},
+      {"C:\\X.Y.", kFileNotFound},
+      {"C:\\A..", kFileNotFound},
+      {"C:\\.F.", kFileNotFound},
+      {"C:\\...\\A", kPathNotFound},
+      {"C:\\D.E.\\F", kPathNotFound},
+      {"C:\\ \\A", kPathNotFound},
+      {"C:\\A\\ ", kPathNotFound},
+      {" A", kFileNotFound},
   };
   for (const auto& c : cases) {
     DosPath parsed;
@@ -105,6 +147,27 @@ TEST(ParseDosPathTest, TheCurrentDirectoryIsCheckedLikeThePath) {
   DosPath parsed;
   EXPECT_EQ(ParseDosPath("ZOV.EXE", 2, unnameable, parsed), kPathNotFound);
   EXPECT_EQ(ParseDosPath("\\ZOV.EXE", 2, unnameable, parsed), kOk);
+  const CurrentDirOf dotted = [](uint8_t) -> std::string { return "\\A.B."; };
+  EXPECT_EQ(ParseDosPath("ZOV.EXE", 2, dotted, parsed), kPathNotFound);
+}
+
+// A host name DOS would take as another name is one it cannot hold.
+TEST(CheckDosNameTest, OnlyNamesThatStandForThemselves) {
+  const struct {
+    const char* name;
+    ErrorCode code;
+  } cases[] = {
+      {"PBOOK", kOk},
+      {"ZOV.EXE", kOk},
+      {".F", kOk},
+      {"A.", kPathNotFound},
+      {" A", kPathNotFound},
+      {"A B", kOk},
+      {"A.B.", kFileNotFound},
+      {"zov[1].exe", kPathNotFound},
+      {"con.exe", kAccessDenied},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckDosName(c.name), c.code) << c.name;
 }
 
 // A drive C: holding, in host names:

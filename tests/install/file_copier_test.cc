@@ -180,6 +180,18 @@ TEST(FileCopierTest, RunFromTheTargetItselfLeavesTheFilesWhole) {
   }
 }
 
+// Run from the target, a read-only installed file is the source itself: it
+// is left in place and not refused as a destination that cannot be written.
+TEST(FileCopierTest, RunFromTheTargetPassesOverAReadOnlyInstalledFile) {
+  InstallRun run;
+  PlaceDistribution(run.Target());
+  run.hostCwd = run.Target();
+  fs::permissions(run.Target() / "README.DOC", fs::perms::owner_read);
+  ASSERT_FALSE(run.Run("YYY"));
+  EXPECT_EQ(run.Waiting(), kDialingQuestion);
+  EXPECT_EQ(ReadFile(run.Target() / "README.DOC"), DistributionFiles().at("README.DOC"));
+}
+
 TEST(FileCopierTest, MissingFileEndsAfterTheFilesBeforeIt) {
   InstallRun run;
   run.PlaceDistribution();

@@ -126,6 +126,16 @@ TEST_F(HostDosTest, FoldersWithoutWritePermissionAndSpecialFilesAreRefused) {
   EXPECT_FALSE(fs::exists(C() / "sealed/NEW.TXT"));
   EXPECT_TRUE(fs::exists(C() / "sealed/inner.txt"));
   EXPECT_TRUE(fs::is_empty(C() / "empty"));
+  // A replacing rename from a writable folder into one without write
+  // permission, and out of one into a writable folder, even as the superuser.
+  WriteFile(C() / "new.tmp", "n");
+  EXPECT_EQ(dos_->Replace("C:\\NEW.TMP", "C:\\SEALED\\INNER.TXT"), kAccessDenied);
+  EXPECT_EQ(dos_->Replace("C:\\NEW.TMP", "C:\\EMPTY\\NEW.TXT"), kAccessDenied);
+  EXPECT_EQ(dos_->Replace("C:\\SEALED\\INNER.TXT", "C:\\OUT.TXT"), kAccessDenied);
+  EXPECT_EQ(ReadText(C() / "sealed/inner.txt"), "i");
+  EXPECT_TRUE(fs::is_empty(C() / "empty"));
+  EXPECT_TRUE(fs::exists(C() / "new.tmp"));
+  EXPECT_FALSE(fs::exists(C() / "out.txt"));
 }
 
 TEST_F(HostDosTest, WriteStoppedByAFullFileSizeLimitIsAShortCount) {
@@ -225,6 +235,11 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       {"C:\\DIR_IN\\NEW", PathCall::MakeDir, kOk, nullptr},
       {"C:\\DIR_IN", PathCall::ChangeDir, kOk, nullptr},
       {"C:\\ABS_OUT", PathCall::Delete, kOk, nullptr},  // the link itself goes
+      // An absolute target elsewhere in the drive, from a link in a folder.
+      {"C:\\SUB\\ABS_IN", PathCall::OpenRead, kOk, nullptr},
+      {"C:\\SUB\\ABS_IN", PathCall::OpenBoth, kOk, "c/real/file.txt"},
+      // A link to a name in a folder that is not there makes no folder.
+      {"C:\\NO_FOLDER", PathCall::Create, kPathNotFound, nullptr},
       // Refused: out by absolute and relative targets, chains, folder links, "..".
       {"C:\\ABS_OUT", PathCall::OpenRead, kAccessDenied, nullptr},
       {"C:\\ABS_OUT", PathCall::OpenBoth, kAccessDenied, nullptr},
@@ -257,6 +272,9 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       fs::create_directory_symlink("real", drive / "dir_in");
       fs::create_symlink("../real/file.txt", drive / "real/up_in");
       fs::create_symlink("real/new.txt", drive / "dangling_in");
+      fs::create_directory(drive / "sub");
+      fs::create_symlink(drive / "real/file.txt", drive / "sub/abs_in");
+      fs::create_symlink("missing/new.txt", drive / "no_folder");
       fs::create_symlink(top / "victim.txt", drive / "abs_out");
       fs::create_symlink("../victim.txt", drive / "rel_out");
       fs::create_symlink("chain_out2", drive / "chain_out");
@@ -294,6 +312,7 @@ TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
       EXPECT_FALSE(fs::exists(top / "newvictim.txt"));
       EXPECT_FALSE(fs::exists(top / "outdir/new"));
       EXPECT_TRUE(fs::is_symlink(drive / "abs_out") || c.call == PathCall::Delete);
+      EXPECT_FALSE(fs::exists(drive / "missing"));
     }
   }
 }

@@ -5,7 +5,10 @@
 // from outside to bytes read before, a file cut short.
 #include "platform/posix/read_ahead.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -132,6 +135,44 @@ TEST_F(ReadAheadTest, EveryReadPatternGivesTheFilesBytes) {
     EXPECT_EQ(position, offset + static_cast<int64_t>(Slice(file, offset, count).size())) << name;
     dos_->Close(handle);
   }
+}
+
+// Backwards through a file whose upper part the host has not in its cache:
+// the first block read back then comes partly from the cache and partly from
+// the disk, and each read still gives its full count.
+TEST_F(ReadAheadTest, BackwardReadsOverAnUncachedUpperPartGiveTheirFullCount) {
+  const int64_t size = 3 * kBlock + 1234;
+  const int64_t cachedTo = size - 512 * 1024;
+  const Bytes file = Pattern(static_cast<size_t>(size), 11);
+  const fs::path path = drives_.Root() / "BIG.EXE";
+  WriteFile(path, file);
+  {
+    // Out of the cache whole, then the lower part read back in, and no more.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(fdatasync(descriptor), 0);
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);  // no read-ahead of the host's
+    Bytes lower(static_cast<size_t>(cachedTo));
+    size_t got = 0;
+    ASSERT_EQ(platform::posix::ReadFully(descriptor, 0, lower.data(), lower.size(), got), 0);
+    uint8_t probe[4096];
+    iovec part{probe, sizeof probe};
+    const bool dropped = preadv2(descriptor, &part, 1, size - 4096, RWF_NOWAIT) < 0;
+    close(descriptor);
+    if (!dropped) GTEST_SKIP() << "the host keeps the file in its cache";
+  }
+  const Handle handle = OpenFile("C:\\BIG.EXE");
+  int64_t p = size - 4096;
+  uint32_t count = 4096;
+  for (;;) {
+    ASSERT_EQ(ReadAt(handle, p, count), Slice(file, p, count)) << "at " << p << " for " << count;
+    if (p == 0) break;
+    const int64_t next = std::max<int64_t>(p - 4090, 0);
+    count = static_cast<uint32_t>(p - next);
+    p = next;
+  }
+  dos_->Close(handle);
 }
 
 TEST_F(ReadAheadTest, WritesAndOutsideChangesAreNeverHidden) {

@@ -106,35 +106,16 @@ class WindowsDosTest : public ::testing::Test {
 // Files ------------------------------------------------------------------------
 
 TEST_F(WindowsDosTest, WindowsDevicesAndNamesItCannotHoldAreRefused) {
-  ExpectPathCalls(*dos_,
-                  {
-                      // Windows' own devices are no files either.
-                      {"C:\\COM5", PathCall::Create, kAccessDenied},
-                      {"C:\\LPT9.DAT", PathCall::Create, kAccessDenied},
-                      {"C:\\CONIN$", PathCall::OpenRead, kAccessDenied},
-                      {"C:\\conout$", PathCall::Create, kAccessDenied},
-                      {"C:\\CLOCK$", PathCall::Create, kAccessDenied},
-                      {"C:\\COM7", PathCall::MakeDir, kAccessDenied},
-                      {"C:\\AUX ", PathCall::Create, kAccessDenied},  // Windows drops the blank
-                      {"C:\\NUL .TXT", PathCall::Create, kAccessDenied},
-                      {"C:\\...", PathCall::Create, kPathNotFound},  // no name once the dots go
-                  });
+  ExpectPathCalls(*dos_, {
+                             // Windows' own devices are no files either.
+                             {"C:\\COM5", PathCall::Create, kAccessDenied},
+                             {"C:\\LPT9.DAT", PathCall::Create, kAccessDenied},
+                             {"C:\\CONIN$", PathCall::OpenRead, kAccessDenied},
+                             {"C:\\conout$", PathCall::Create, kAccessDenied},
+                             {"C:\\CLOCK$", PathCall::Create, kAccessDenied},
+                             {"C:\\COM7", PathCall::MakeDir, kAccessDenied},
+                         });
   EXPECT_TRUE(fs::is_empty(C())) << "nothing was made by a refused call";
-}
-
-TEST_F(WindowsDosTest, TrailingDotsOfNamesAreDroppedAsWindowsDropsThem) {
-  WriteFile(C() / L"PBook/Zov.Exe", "zov");
-  Handle handle;
-  ASSERT_EQ(dos_->Open("C:\\PBOOK.\\ZOV.EXE.", Access::ReadOnly, handle), kOk);
-  char buffer[16];
-  uint32_t got = 0;
-  EXPECT_EQ(dos_->Read(handle, buffer, sizeof buffer, got), kOk);
-  EXPECT_EQ(std::string(buffer, got), "zov");
-  dos_->Close(handle);
-
-  ASSERT_EQ(dos_->Create("C:\\PBOOK\\READ.ME.", handle), kOk);
-  ASSERT_EQ(dos_->Close(handle), kOk);
-  EXPECT_EQ(contract::Names(C() / L"PBook"), (std::vector<std::string>{"READ.ME", "Zov.Exe"}));
 }
 
 TEST_F(WindowsDosTest, DestructionClosesWhatIsStillOpen) {
@@ -231,6 +212,25 @@ TEST_F(WindowsDosLinkTest, ALinkLeftLeadingNowhereMakesNothingOutside) {
   EXPECT_EQ(dos_->MakeDir("C:\\DANGLING.TXT"), kAccessDenied);
   EXPECT_EQ(handle, -1);
   EXPECT_FALSE(NameExists(outside_ / L"later.txt"));
+}
+
+// A folder beside the drive's whose name begins with it (its name and "2")
+// lies outside the drive all the same.
+TEST_F(WindowsDosLinkTest, AFolderBesideTheDriveWhoseNameBeginsWithItsIsOutside) {
+  struct Removed {
+    fs::path path;
+    ~Removed() {
+      std::error_code error;
+      fs::remove_all(path, error);
+    }
+  } twin{C().parent_path() / (C().filename().wstring() + L"2")};
+  WriteFile(twin.path / L"secret.txt", "twin");
+  ASSERT_TRUE(MakeLink(C() / L"twin", twin.path, true));
+  ExpectPathCalls(*dos_, {
+                             {"C:\\TWIN\\SECRET.TXT", PathCall::OpenRead, kAccessDenied},
+                             {"C:\\TWIN\\NEW.TXT", PathCall::Create, kAccessDenied},
+                         });
+  EXPECT_EQ(contract::Names(twin.path), std::vector<std::string>{"secret.txt"});
 }
 
 TEST_F(WindowsDosLinkTest, ADriveMayItselfBeALink) {

@@ -45,27 +45,36 @@ std::string FirstBytes(dos::Dos& dos, const std::string& dosPath) {
   return std::string(buffer, got);
 }
 
+// Whatever its name, which DOS need not hold, the file is C:\ZOV.EXE.
 TEST(WindowsPlatform, AHostFileIsDriveCOfItsFolder) {
   TempDir folder;
+  const std::string longName = std::string(77, 'z') + ".exe";
   testing_support::WriteFile(folder / L"site" / L"zov.exe", "settings");
+  testing_support::WriteFile(folder / L"site" / L"zov[1].exe", "bracketed");
+  testing_support::WriteFile(folder / L"site" / longName, "long");
   InFolder in(folder.path());
-  const std::string cases[] = {
-      (folder.path() / "site" / "zov.exe").string(),
-      "site\\zov.exe",
-      "site/zov.exe",
-      ".\\site\\..\\site\\zov.exe",
+  const struct {
+    std::string hostPath;
+    const char* content;
+  } cases[] = {
+      {(folder.path() / "site" / "zov.exe").string(), "settings"},
+      {"site\\zov.exe", "settings"},
+      {"site/zov.exe", "settings"},
+      {".\\site\\..\\site\\zov.exe", "settings"},
+      {"site\\zov[1].exe", "bracketed"},
+      {"site\\" + longName, "long"},
   };
-  for (const std::string& hostPath : cases) {
+  for (const auto& c : cases) {
     std::string dosPath;
-    const std::unique_ptr<dos::Dos> dos = MakeHostFileDos(hostPath, dosPath);
-    ASSERT_NE(dos, nullptr) << hostPath;
-    EXPECT_EQ(dosPath, "C:\\zov.exe") << hostPath;
-    EXPECT_EQ(FirstBytes(*dos, dosPath), "settings") << hostPath;
+    const std::unique_ptr<dos::Dos> dos = MakeHostFileDos(c.hostPath, dosPath);
+    ASSERT_NE(dos, nullptr) << c.hostPath;
+    EXPECT_EQ(dosPath, "C:\\ZOV.EXE") << c.hostPath;
+    EXPECT_EQ(FirstBytes(*dos, dosPath), c.content) << c.hostPath;
   }
   // The file need not be there yet; a path to no file in a folder is refused.
   std::string dosPath;
   EXPECT_NE(MakeHostFileDos("site\\new.ans", dosPath), nullptr);
-  EXPECT_EQ(dosPath, "C:\\new.ans");
+  EXPECT_EQ(dosPath, "C:\\ZOV.EXE");
   EXPECT_EQ(MakeHostFileDos("", dosPath), nullptr);
   EXPECT_EQ(MakeHostFileDos("site\\", dosPath), nullptr);
 }

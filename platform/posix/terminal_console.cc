@@ -69,10 +69,14 @@ std::string WithoutPadding(const std::string& text) {
   return out;
 }
 
-// Pair 0 cannot be redefined and is grey on black (assume_default_colors), so
-// the numbering is turned to put grey on black there.
-int PairNumber(int ansiFg, int ansiBg, int colors) {
-  return (ansiBg * colors + ansiFg) ^ 7;
+// The pair of a PC colour combination. Pair 0 cannot be redefined. Where the
+// terminal has a pair to spare, pair 0 keeps the terminal's own colours, for
+// the cells around the screen and the notice, and every combination has a
+// pair of its own above it; else pair 0 is grey on black (assume_default_colors)
+// and the numbering is turned to put grey on black there.
+int PairNumber(int ansiFg, int ansiBg, int colors, bool ownColorsAround) {
+  const int combination = ansiBg * colors + ansiFg;
+  return ownColorsAround ? combination + 1 : combination ^ 7;
 }
 
 // What a terminal without the glyph shows instead: frames of + - |, shades of #.
@@ -164,6 +168,8 @@ struct TerminalConsole::Impl final : FrameState::Display {
   SCREEN* term = nullptr;
 
   ColorSetting colors;
+  // Pair 0 is the terminal's own colours, not PC grey on black.
+  bool ownColorsAround = false;
   int maxColors = 0;  // 8 where the colours are held to 8 whatever the entry says
   std::array<wchar_t, 256> glyphs{};
 
@@ -274,11 +280,13 @@ void TerminalConsole::Impl::SetUpColors() {
     return;
   }
   const int count = colors.mode == ColorMode::Sixteen ? 16 : 8;
-  // Pair 0 explicitly grey on black: never the terminal's own default colours.
-  assume_default_colors(7, 0);
+  // Every PC colour, black included, is drawn by a pair of its own; the
+  // terminal's own colours stand only where the screen is not.
+  ownColorsAround = COLOR_PAIRS > count * count && use_default_colors() == OK;
+  if (!ownColorsAround) assume_default_colors(7, 0);
   for (int bg = 0; bg < count; ++bg) {
     for (int fg = 0; fg < count; ++fg) {
-      const int pair = PairNumber(fg, bg, count);
+      const int pair = PairNumber(fg, bg, count, ownColorsAround);
       if (pair != 0) init_extended_pair(pair, fg, bg);
     }
   }
@@ -313,8 +321,8 @@ cchar_t TerminalConsole::Impl::Render(const Cell& cell, bool blink) const {
   if (style.underline) attrs |= A_UNDERLINE;
   if (style.reverse) attrs |= A_REVERSE;
   if (style.blink) attrs |= A_BLINK;
-  int pair =
-      PairNumber(style.foreground, style.background, colors.mode == ColorMode::Sixteen ? 16 : 8);
+  int pair = PairNumber(style.foreground, style.background,
+                        colors.mode == ColorMode::Sixteen ? 16 : 8, ownColorsAround);
   cchar_t out{};
   const wchar_t text[2] = {style.blank ? L' ' : glyphs[cell.ch], L'\0'};
   setcchar(&out, text, attrs, 0, &pair);

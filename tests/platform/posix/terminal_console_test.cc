@@ -334,6 +334,9 @@ TEST_F(TerminalConsoleTest, SmallTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(demo.Row(27)[10], U'╚');
   EXPECT_EQ(demo.Row(2), U"");
   EXPECT_EQ(demo.Row(28), U"");
+  // Blank in the terminal's own colours, not in PC grey on black.
+  const std::string escapes = demo.WithEscapes();
+  EXPECT_EQ(escapes.find("\x1B[37m\x1B[40m"), std::string::npos) << escapes;
   demo.Keys("Escape");
   EXPECT_EQ(demo.ExitCode(), 0);
 }

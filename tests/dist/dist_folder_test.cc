@@ -224,13 +224,18 @@ TEST_F(Cp437Text, WritesCodePage437WithCrLf) {
                              '\n', 'A',  '\r', '\n', 'l', 'a', 's', 't',  '\r', '\n'}));
 }
 
-TEST_F(Cp437Text, RefusesWhatCodePage437CannotHold) {
+// Each refusal names the line, and no output is left.
+TEST_F(Cp437Text, RefusesWhatItCannotWriteAndNamesTheLine) {
   const struct {
     const char* name;
     std::string text;
   } cases[] = {{"tab", "ok\n\tindented\n"},
                {"glyph outside the code page", "ok\n\u20AC 5\n"},
-               {"broken UTF-8", "ok\n\xC3\n"}};
+               {"broken UTF-8", "ok\n\xC3\n"},
+               {"an end without a start", "ok\n@@end\n"},
+               {"a block inside a block", "@@linux\n@@windows\n@@end\n"},
+               {"an unknown host", "ok\n@@dos\n@@end\n"},
+               {"a block without an end", "ok\n@@windows\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const CommandResult result = Convert(c.text);
@@ -253,23 +258,6 @@ TEST_F(Cp437Text, KeepsTheLinesWrittenForItsHost) {
     EXPECT_EQ(Output(), Bytes(c.expected.begin(), c.expected.end()));
   }
   EXPECT_EQ(Convert(text, "dos").exitCode, 1);
-}
-
-TEST_F(Cp437Text, RefusesAMarkerOutOfPlace) {
-  const struct {
-    const char* name;
-    std::string text;
-  } cases[] = {{"an end without a start", "ok\n@@end\n"},
-               {"a block inside a block", "@@linux\n@@windows\n@@end\n"},
-               {"an unknown host", "ok\n@@dos\n@@end\n"},
-               {"a block without an end", "ok\n@@windows\n"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CommandResult result = Convert(c.text);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.out.find(":2:"), std::string::npos) << result.out;
-    EXPECT_FALSE(OutputExists());
-  }
 }
 
 }  // namespace

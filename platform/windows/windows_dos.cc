@@ -378,6 +378,7 @@ ErrorCode WindowsDos::MakeFile(std::string_view path, bool fresh, Handle& handle
   // that leads nowhere.
   // A new file may have to go again (below), so its handle may delete it.
   const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
+  if (beforeCreate_) beforeCreate_();
   const HANDLE file =
       CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
                   resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -120,6 +121,10 @@ class WindowsDos : public dos::Dos {
   // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, for
   // tests and diagnostics, or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  // For tests: runs between finding where a new file goes and creating it,
+  // where another program may swap a folder on the way for a link that leads
+  // out of the drive; a file that then lands outside is removed again.
+  void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
 
  private:
   // A drive's folder: the path the names are put after, and where it really
@@ -177,6 +182,7 @@ class WindowsDos : public dos::Dos {
   std::optional<NamedHostFile> named_;
   dos::CurrentDirs current_{2};            // C: until the start finds better
   std::map<dos::Handle, OpenFile> files_;  // DOS handle -> Windows handle
+  std::function<void()> beforeCreate_;
 };
 
 }  // namespace platform::windows

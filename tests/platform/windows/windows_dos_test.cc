@@ -214,6 +214,21 @@ TEST_F(WindowsDosLinkTest, ALinkLeftLeadingNowhereMakesNothingOutside) {
   EXPECT_FALSE(NameExists(outside_ / L"later.txt"));
 }
 
+// A folder on the way swapped for a link that leads out, after the name was
+// found and before the file is made: the file made outside goes again.
+TEST_F(WindowsDosLinkTest, AFileMadeOutsideThroughAFolderSwappedMeanwhileGoesAgain) {
+  ASSERT_TRUE(CreateDirectoryW((C() / L"swap").c_str(), nullptr));
+  dos_->SetBeforeCreate([&] {
+    ASSERT_TRUE(MoveFileW((C() / L"swap").c_str(), (C() / L"swapped").c_str()));
+    ASSERT_TRUE(MakeLink(C() / L"swap", outside_.path(), true));
+  });
+  Handle handle = -1;
+  EXPECT_EQ(dos_->Create("C:\\SWAP\\NEW.TXT", handle), kAccessDenied);
+  EXPECT_EQ(handle, -1);
+  dos_->SetBeforeCreate(nullptr);
+  EXPECT_EQ(contract::Names(outside_.path()), std::vector<std::string>{"secret.txt"});
+}
+
 // A folder beside the drive's whose name begins with it (its name and "2")
 // lies outside the drive all the same.
 TEST_F(WindowsDosLinkTest, AFolderBesideTheDriveWhoseNameBeginsWithItsIsOutside) {

@@ -11,6 +11,7 @@
 #include "common/settings_block.h"
 #include "config/hot_key_choices.h"
 #include "config/settings_report.h"
+#include "dos/ascii_case.h"
 #include "dos/dos_error.h"
 
 namespace config {
@@ -27,24 +28,10 @@ constexpr std::string_view kUsage =
 constexpr std::array<std::string_view, 6> kSettingNames = {"popup", "paste", "modem",
                                                            "port",  "irq",   "dial"};
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 // Upper case without blanks: "alt-left shift- page up" and "ALT-LEFT SHIFT-PAGE UP" meet.
 std::string Squeezed(std::string_view text) {
   std::string squeezed;
-  for (const char c : Upper(text))
+  for (const char c : dos::AsciiUpper(text))
     if (c != ' ') squeezed += c;
   return squeezed;
 }
@@ -65,7 +52,7 @@ std::optional<unsigned> CodeNumber(std::string_view text) {
 // The choice that value names: its letter, its code, its name, or its code and
 // name as the report writes them ("0x0C19 CTRL-ALT-P").
 std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string_view value) {
-  const std::string upper = Upper(value);
+  const std::string upper = dos::AsciiUpper(value);
   if (upper.size() == 1) {
     for (const HotKeyChoice& choice : table)
       if (choice.letter == upper[0]) return choice.code;
@@ -93,9 +80,9 @@ std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string
 // The change that one NAME=VALUE asks for, or nullopt with the line that refuses it.
 std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   const size_t equals = arg.find('=');
-  const std::string name = Lower(arg.substr(0, equals));
+  const std::string name = dos::AsciiLower(arg.substr(0, equals));
   const std::string_view value = arg.substr(equals + 1);
-  const std::string lowerValue = Lower(value);
+  const std::string lowerValue = dos::AsciiLower(value);
   const std::string prefix = std::string(arg) + ": ";
 
   if (name == "popup" || name == "paste") {
@@ -164,7 +151,8 @@ struct Request {
 };
 
 bool IsSettingName(std::string_view arg) {
-  return std::find(kSettingNames.begin(), kSettingNames.end(), Lower(arg)) != kSettingNames.end();
+  return std::find(kSettingNames.begin(), kSettingNames.end(), dos::AsciiLower(arg)) !=
+         kSettingNames.end();
 }
 
 // NAME=VALUE: an "=" with no folder before it, so that "./a=b.exe" is a FILE.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "dos/ascii_case.h"
 #include "dos/host_text_file.h"
 #include "dos/utf8_path.h"
 
@@ -18,13 +19,6 @@ std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 // The words of a line; a double-quoted part belongs to its word without the
@@ -84,7 +78,7 @@ std::string WithoutRedirections(std::string_view line) {
 // The program a command word runs: "mount" for MOUNT, mount.com, z:mount and
 // z:\mount.com, all of which the shell finds on DOSBox's own drive.
 std::string Program(std::string_view word) {
-  std::string program = Lower(word);
+  std::string program = AsciiLower(word);
   if (program.starts_with("z:")) program.erase(0, 2);
   if (program.starts_with("\\")) program.erase(0, 1);
   if (program.ends_with(".com")) program.erase(program.size() - 4);
@@ -137,7 +131,7 @@ std::optional<Line> Options(const std::vector<std::string>& words, std::string& 
                                                           "-usecd"};
   Line line;
   for (size_t i = 1; i < words.size(); ++i) {
-    const std::string option = Lower(words[i]);
+    const std::string option = AsciiLower(words[i]);
     if (!option.starts_with("-") || option.size() == 1) {
       line.positional.push_back(words[i]);
     } else if (option == "-u") {
@@ -147,7 +141,7 @@ std::optional<Line> Options(const std::vector<std::string>& words, std::string& 
         reason = words[i] + " needs a value";
         return std::nullopt;
       }
-      if (option == "-t") line.type = Lower(words[i + 1]);
+      if (option == "-t") line.type = AsciiLower(words[i + 1]);
       ++i;
     }
   }
@@ -243,7 +237,7 @@ bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::st
     if (line.empty() || line.starts_with("#") || line.starts_with("%")) continue;
     if (line.starts_with("[")) {
       if (const size_t close = line.find(']'); close != std::string_view::npos) {
-        const std::string name = Lower(line.substr(1, close - 1));
+        const std::string name = AsciiLower(line.substr(1, close - 1));
         if (IsSection(name)) inAutoexec = name == "autoexec";
       }
       continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "dos/ascii_case.h"
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
 #include "install/target_dir.h"
@@ -24,13 +25,6 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 // The line without its comment: "#" opening the line or following a blank.
@@ -68,7 +62,7 @@ bool IsTarget(std::string_view target) {
 // Sets the answer of name from value; false with what the name takes.
 bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
           std::string& takes) {
-  const std::string lower = Lower(value);
+  const std::string lower = dos::AsciiLower(value);
   auto yesNo = [&](std::optional<bool>& field) {
     if (lower != "yes" && lower != "no") {
       takes = "yes or no";
@@ -160,7 +154,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
       return false;
     }
     const std::string_view written = Trimmed(line.substr(0, equals));
-    const std::string name = Lower(written);
+    const std::string name = dos::AsciiLower(written);
     std::string_view value = Trimmed(line.substr(equals + 1));
     bool known = false;
     for (const std::string_view candidate : kNames) known = known || candidate == name;

@@ -26,72 +26,6 @@ uint16_t IoStatus(dos::ErrorCode error) {
   return static_cast<uint16_t>(kIoErrorOffset + error);
 }
 
-// The window of one pass of the backward search: the bytes read in this pass
-// followed by the first `kept` bytes of the pass before it, the bytes that
-// follow them in the file, so that an identifier across the border of two
-// passes is found. The kept bytes wait at step bytes into the window, where no
-// read of a later pass reaches them.
-class PassWindow {
- public:
-  PassWindow(dos::Dos& dos, dos::Handle file, uint8_t* window, int64_t step, const uint8_t* id,
-             uint16_t idLength)
-      : dos_(dos), file_(file), bytes_(window), step_(step), id_(id), idLength_(idLength) {}
-
-  // Reads count bytes at offset. They land at the window's start, or stay
-  // where the DOS layer holds them.
-  dos::ErrorCode Read(int64_t offset, uint32_t count) {
-    int64_t reached = 0;
-    dos::ErrorCode error = dos_.Seek(file_, offset, dos::SeekFrom::Start, reached);
-    got_ = 0;
-    if (error == dos::kOk) error = dos_.ReadLent(file_, bytes_, count, read_, got_);
-    // In the window's own memory the kept bytes follow the read ones at once.
-    if (error == dos::kOk && read_ == bytes_ && got_ < step_)
-      std::memmove(bytes_ + got_, bytes_ + step_, kept_);
-    return error;
-  }
-
-  bool GotBytes() const { return got_ > 0; }
-
-  // The index in this pass of the identifier's first occurrence, or -1.
-  int32_t Find() {
-    if (read_ == bytes_) return FindInWindow(bytes_, got_ + kept_, id_, idLength_);
-    const int32_t inRead = FindInWindow(read_, got_, id_, idLength_);
-    if (inRead >= 0 || kept_ == 0) return inRead;
-    // A match that begins in the lent bytes and ends in the kept ones: their
-    // last bytes go just before the kept ones (the window's start is free).
-    const size_t tail = std::min<size_t>(got_, idLength_ - 1u);
-    std::memcpy(bytes_ + step_ - tail, read_ + got_ - tail, tail);
-    const int32_t across = FindInWindow(bytes_ + step_ - tail, tail + kept_, id_, idLength_);
-    return across < 0 ? -1 : static_cast<int32_t>(got_ - tail) + across;
-  }
-
-  // Keeps the first bytes of this pass to end the next one.
-  void KeepHead() {
-    const size_t head = std::min<size_t>(idLength_, got_ + kept_);
-    if (read_ == bytes_) {
-      std::memmove(bytes_ + step_, bytes_, head);
-    } else {
-      // Fewer lent bytes than the identifier (the file was cut meanwhile):
-      // the kept ones make up the rest.
-      const size_t lent = std::min<size_t>(head, got_);
-      std::memmove(bytes_ + step_ + lent, bytes_ + step_, head - lent);
-      std::memcpy(bytes_ + step_, read_, lent);
-    }
-    kept_ = head;
-  }
-
- private:
-  dos::Dos& dos_;
-  const dos::Handle file_;
-  uint8_t* const bytes_;
-  const int64_t step_;
-  const uint8_t* const id_;
-  const uint16_t idLength_;
-  const uint8_t* read_ = nullptr;  // the bytes read in this pass
-  uint32_t got_ = 0;               // how many arrived
-  size_t kept_ = 0;
-};
-
 }  // namespace
 
 ExePatcher::ExePatcher(dos::Dos& dos) : dos_(dos) {}
@@ -142,7 +76,9 @@ bool ExePatcher::OpenAndFind(std::string_view name, StampMode mode, const uint8_
   dos_.Close(file_);
   file_ = -1;
   open_ = false;
-  return FailOpen(status_ == 0 ? kIdNotFound : static_cast<uint16_t>(status_ - kIoErrorOffset));
+  if (status_ == 0) return FailOpen(kIdNotFound);
+  return FailOpen(status_ == kFileChanged ? kFileChanged
+                                          : static_cast<uint16_t>(status_ - kIoErrorOffset));
 }
 
 dos::ErrorCode ExePatcher::LockWaiting() {
@@ -168,48 +104,56 @@ bool ExePatcher::FailSearch(dos::ErrorCode error) {
 
 bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip) {
   if (!open_ || !window_) return FailSearch(dos::kFileNotOpen);
+  position_ = 0;
   // With an identifier as long as the window the windows could not move on.
-  if (idLength >= bufferSize_) {
-    position_ = 0;
-    return false;
-  }
+  if (idLength == 0 || idLength >= bufferSize_) return false;
 
   int64_t size = 0;
   if (const dos::ErrorCode error = dos_.Seek(file_, 0, dos::SeekFrom::End, size)) {
     return FailSearch(error);
   }
+  // The windows step backwards from the end, each overlapping the one after
+  // it by idLength bytes; the first window that holds the identifier decides,
+  // and in it the first copy. That window is the one that holds the last copy
+  // of all, so the file is searched for that copy and then only its window
+  // for an earlier one.
   const int64_t window = bufferSize_;
   const int64_t step = window - idLength;
   // Offsets are signed 32-bit: the search never starts beyond what they can address.
   const int64_t end = std::min<int64_t>(size - tailSkip, std::numeric_limits<int32_t>::max());
-  PassWindow pass(dos_, file_, window_.get(), step, id, idLength);
-
-  int64_t p = std::max<int64_t>(end - window, 0);
-  position_ = static_cast<int32_t>(p);
-  if (const dos::ErrorCode error = pass.Read(p, static_cast<uint32_t>(window))) {
-    return FailSearch(error);
+  const int64_t first = std::max<int64_t>(end - window, 0);
+  const int64_t firstStop = std::min(first + window, size);
+  int64_t last = -1;
+  if (const dos::ErrorCode error = dos_.FindLast(file_, 0, firstStop, id, idLength, last)) {
+    return FailFind(error);
   }
-  int32_t match = pass.Find();
+  if (last < 0) return false;
 
-  while (match < 0 && p > 0) {
-    pass.KeepHead();
-    const int64_t next = std::max<int64_t>(p - step, 0);
-    // At the start of the file only the bytes not yet searched are read.
-    if (const dos::ErrorCode error = pass.Read(next, static_cast<uint32_t>(p - next))) {
-      return FailSearch(error);
-    }
-    if (pass.GotBytes()) match = pass.Find();
-    p = next;
-    position_ = static_cast<int32_t>(p);
-  }
-
-  if (match < 0) {
-    position_ = 0;
-    return false;
-  }
-  position_ = static_cast<int32_t>(p + match);
+  // The window of the last copy: the last one to start at or before it.
+  const int64_t back = (first - last + step - 1) / step;
+  const int64_t start = std::max<int64_t>(first - back * step, 0);
+  const int64_t stop = back == 0 ? firstStop : first - (back - 1) * step + idLength;
+  int64_t reached = 0;
+  uint32_t got = 0;
+  dos::ErrorCode error = dos_.Seek(file_, start, dos::SeekFrom::Start, reached);
+  const auto count = static_cast<uint32_t>(stop - start);
+  if (error == dos::kOk) error = dos_.Read(file_, window_.get(), count, got);
+  if (error == dos::kOk && got < count) error = dos::kShortRead;
+  if (error != dos::kOk) return FailFind(error);
+  const int32_t match = FindInWindow(window_.get(), count, id, idLength);
+  // The copy found a moment ago is gone: the file was rewritten meanwhile.
+  if (match < 0) return FailFind(dos::kShortRead);
+  position_ = static_cast<int32_t>(start + match);
   Know(size, position_, id, idLength);
   return true;
+}
+
+bool ExePatcher::FailFind(dos::ErrorCode error) {
+  // The size was read at the start: a file that ends sooner now was cut
+  // while it was searched.
+  if (error != dos::kShortRead) return FailSearch(error);
+  status_ = kFileChanged;
+  return false;
 }
 
 int32_t ExePatcher::FoundOffset() const {

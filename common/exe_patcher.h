@@ -65,7 +65,8 @@ class ExePatcher {
   bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength,
                    dos::Access access = dos::Access::ReadWrite);
   // Searches backwards in windows that overlap by idLength; on success Position
-  // is the offset of the identifier's first byte.
+  // is the offset of the identifier's first byte. A file cut short while it
+  // is searched fails the search with kFileChanged.
   bool FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailSkip);
   // Position, or 0 while the status holds an error.
   int32_t FoundOffset() const;
@@ -110,6 +111,9 @@ class ExePatcher {
   bool FailOpen(uint16_t code);
   // Leaves 10000 plus error in the status; returns false.
   bool FailSearch(dos::ErrorCode error);
+  // As FailSearch, but a short read, of a file cut while it was searched,
+  // leaves kFileChanged.
+  bool FailFind(dos::ErrorCode error);
 
   // What the patcher knows of the file, checked before a store.
   // Remembers size and the bytes at offset as the file holds them now.

@@ -42,16 +42,15 @@ class Dos {
   virtual ErrorCode CreateNew(std::string_view path, Handle& handle) = 0;
   // Reads up to count bytes; got < count at the end of the file is no error.
   virtual ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) = 0;
-  // Reads as Read does, but where the Dos holds the bytes already it lends
-  // them instead of copying: bytes points to what was read, into buffer or
-  // into the Dos's own memory, valid until the next call to this Dos. For a
-  // search that only looks at the bytes. The default reads into buffer.
-  virtual ErrorCode ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                             uint32_t& got) {
-    const ErrorCode error = Read(handle, buffer, count, got);
-    if (error == kOk) bytes = static_cast<const uint8_t*>(buffer);
-    return error;
-  }
+  // Host extension, for the backward search of a file: found becomes the
+  // offset of the last occurrence of pattern[0, length) whose bytes all lie
+  // in [start, stop) of the open file, or -1. The range is searched from its
+  // end in large segments, and the search ends with the first segment that
+  // holds a copy. A file that no longer reaches stop, cut short before or
+  // while it is searched, gives kShortRead, whatever was found. The file
+  // position is left anywhere. The default reads the segments with Read.
+  virtual ErrorCode FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                             uint16_t length, int64_t& found);
   // Writes count bytes; written < count (a full disk) is no error here, the
   // caller decides. A failing write may have written some bytes; written says how many.
   virtual ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) = 0;

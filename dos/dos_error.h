@@ -16,6 +16,7 @@ inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kTooManyOpenFiles = 4;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kInvalidHandle = 6;
+inline constexpr ErrorCode kInsufficientMemory = 8;
 inline constexpr ErrorCode kInvalidDrive = 15;
 inline constexpr ErrorCode kLockViolation = 33;
 inline constexpr ErrorCode kFileExists = 80;
@@ -42,6 +43,8 @@ constexpr std::string_view ErrorText(ErrorCode code) {
       return "access denied";
     case kInvalidHandle:
       return "invalid handle";
+    case kInsufficientMemory:
+      return "insufficient memory";
     case kInvalidDrive:
       return "invalid drive";
     case kLockViolation:

@@ -1,7 +1,7 @@
 // A Dos that passes every call on, unchanged, to another Dos: the base of the
 // Dos classes that change only some calls (showing the screen first, injecting
 // a fault), which override those and leave the others to it. Every call of
-// Dos is forwarded, ReadLent too, so bytes the target lends stay lent.
+// Dos is forwarded, FindLast too, so the target's own search stays in use.
 //
 // The wrapper owns nothing: the target must outlive it.
 #pragma once
@@ -33,9 +33,9 @@ class DosWrapper : public Dos {
   ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override {
     return target_.Read(handle, buffer, count, got);
   }
-  ErrorCode ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                     uint32_t& got) override {
-    return target_.ReadLent(handle, buffer, count, bytes, got);
+  ErrorCode FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                     uint16_t length, int64_t& found) override {
+    return target_.FindLast(handle, start, stop, pattern, length, found);
   }
   ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override {
     return target_.Write(handle, buffer, count, written);

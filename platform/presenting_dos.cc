@@ -21,9 +21,9 @@ ErrorCode PresentingDos::Read(Handle handle, void* buffer, uint32_t count, uint3
   return Presented().Read(handle, buffer, count, got);
 }
 
-ErrorCode PresentingDos::ReadLent(Handle handle, void* buffer, uint32_t count,
-                                  const uint8_t*& bytes, uint32_t& got) {
-  return Presented().ReadLent(handle, buffer, count, bytes, got);
+ErrorCode PresentingDos::FindLast(Handle handle, int64_t start, int64_t stop,
+                                  const uint8_t* pattern, uint16_t length, int64_t& found) {
+  return Presented().FindLast(handle, start, stop, pattern, length, found);
 }
 
 ErrorCode PresentingDos::Write(Handle handle, const void* buffer, uint32_t count,

@@ -25,7 +25,7 @@ class FaultyDos : public dos::DosWrapper {
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
-  // A failing Read (ReadLent is one too), Write, Seek, Commit or Replace does
+  // A failing Read, Write, Seek, Commit or Replace does
   // nothing; a failing Close still closes the file underneath, so no handle is
   // left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
@@ -41,7 +41,7 @@ class FaultyDos : public dos::DosWrapper {
   void Before(Op op, std::function<void(std::string_view path)> action) {
     before_[Index(op)] = std::move(action);
   }
-  // The nth Read or ReadLent from now on (1: the next one) asks for at most
+  // The nth Read from now on (1: the next one) asks for at most
   // count bytes, once, so it delivers what a read of a file cut short there
   // meanwhile delivers.
   void ShortenNthRead(int n, uint32_t count) { shortRead_ = std::pair{n, count}; }
@@ -54,10 +54,10 @@ class FaultyDos : public dos::DosWrapper {
     if (const auto fault = Trip(Op::Read)) return *fault;
     return DosWrapper::Read(handle, buffer, Shortened(count), got);
   }
-  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                          uint32_t& got) override {
-    if (const auto fault = Trip(Op::Read)) return *fault;
-    return DosWrapper::ReadLent(handle, buffer, Shortened(count), bytes, got);
+  // The search reads through Read here, so that its reads can be made faulty.
+  dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                          uint16_t length, int64_t& found) override {
+    return Dos::FindLast(handle, start, stop, pattern, length, found);
   }
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override {

@@ -19,6 +19,7 @@
 #include "dos/dos_path.h"
 #include "platform/posix/host_error.h"
 #include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/mapped_search.h"
 
 namespace platform::posix {
 
@@ -324,14 +325,6 @@ ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
 }
 
 ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
-  const uint8_t* bytes = nullptr;
-  const ErrorCode error = ReadLent(handle, buffer, count, bytes, got);
-  if (error == kOk && got > 0 && bytes != buffer) std::memcpy(buffer, bytes, got);
-  return error;
-}
-
-ErrorCode HostDos::ReadLent(Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                            uint32_t& got) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
   size_t total = 0;
@@ -340,8 +333,21 @@ ErrorCode HostDos::ReadLent(Handle handle, void* buffer, uint32_t count, const u
       file->readAhead->Lend(file->descriptor, file->position, buffer, count, lent, total);
   if (error != 0) return HostErrorToDos(error, HostOp::Read);
   file->position += static_cast<int64_t>(total);
-  bytes = lent;
+  if (total > 0 && lent != buffer) std::memcpy(buffer, lent, total);
   got = static_cast<uint32_t>(total);
+  return kOk;
+}
+
+ErrorCode HostDos::FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                            uint16_t length, int64_t& found) {
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  int64_t at = -1;
+  bool cut = false;
+  if (const int error = MappedFindLast(file->descriptor, start, stop, pattern, length, at, cut))
+    return HostErrorToDos(error, HostOp::Read);
+  if (cut) return kShortRead;
+  found = at;
   return kOk;
 }
 

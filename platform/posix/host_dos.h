@@ -66,8 +66,9 @@ class HostDos : public dos::Dos {
   dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
   dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
-  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                          uint32_t& got) override;
+  // Searched through a mapping of the file (mapped_search.h).
+  dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                          uint16_t length, int64_t& found) override;
   dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
                        uint32_t& written) override;
   dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,

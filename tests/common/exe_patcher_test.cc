@@ -485,9 +485,10 @@ TEST_F(ExePatcherTest, FailedSeekOrReadDuringTheSearchClosesTheFile) {
   };
   const std::vector<Case> cases = {
       {"seek to learn the size", FaultyDos::Op::Seek, 1, dos::kDriveNotReady},
-      {"seek to the last window", FaultyDos::Op::Seek, 2, dos::kGeneralFailure},
-      {"read of the last window", FaultyDos::Op::Read, 1, dos::kAccessDenied},
-      {"read of an earlier window", FaultyDos::Op::Read, 3, dos::kDriveNotReady},
+      {"seek of the search", FaultyDos::Op::Seek, 2, dos::kGeneralFailure},
+      {"read of the search", FaultyDos::Op::Read, 1, dos::kAccessDenied},
+      {"seek to the window found", FaultyDos::Op::Seek, 3, dos::kGeneralFailure},
+      {"read of the window found", FaultyDos::Op::Read, 2, dos::kDriveNotReady},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

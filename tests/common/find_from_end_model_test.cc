@@ -203,113 +203,40 @@ TEST(FindFromEndModelTest, AgreesWithTheReferenceOnGeneratedFiles) {
   EXPECT_LT(found, static_cast<int>(kFiles) * 3 / 4);
 }
 
-// The reference for a search whose read of pass shortPass delivers at most
-// shortGot bytes, as the file cut meanwhile gives them: each pass searches what
-// its read delivered followed by the bytes kept from the pass before, the
-// first idLength bytes of what that one searched, adjacent in the file or not.
-int64_t ReferenceFindCut(const Bytes& file, const Bytes& id, int64_t window, int64_t skip,
-                         size_t shortPass, int64_t shortGot) {
-  const int64_t size = static_cast<int64_t>(file.size());
-  const int64_t length = static_cast<int64_t>(id.size());
-  int64_t p = std::max<int64_t>(size - skip - window, 0);
-  int64_t count = window;
-  Bytes kept;
-  for (size_t pass = 0;; ++pass) {
-    int64_t got = std::clamp<int64_t>(size - p, 0, count);
-    if (pass == shortPass) got = std::min(got, shortGot);
-    Bytes searched(file.begin() + p, file.begin() + p + got);
-    searched.insert(searched.end(), kept.begin(), kept.end());
-    const auto match = std::search(searched.begin(), searched.end(), id.begin(), id.end());
-    if (match != searched.end()) return p + (match - searched.begin());
-    if (p == 0) return -1;
-    kept.assign(
-        searched.begin(),
-        searched.begin() + std::min<int64_t>(length, static_cast<int64_t>(searched.size())));
-    const int64_t next = std::max<int64_t>(p - (window - length), 0);
-    count = p - next;
-    p = next;
-  }
-}
-
-// A Dos that lends nothing: every read lands in the window.
-class CopyingDos : public testing_support::FaultyDos {
- public:
-  using FaultyDos::FaultyDos;
-  dos::ErrorCode ReadLent(dos::Handle handle, void* buffer, uint32_t count, const uint8_t*& bytes,
-                          uint32_t& got) override {
-    return dos::Dos::ReadLent(handle, buffer, count, bytes, got);
-  }
-};
-
-// One read of the search comes back shorter than the identifier, as from a
-// file cut meanwhile, lent or read into the window: the search still finds
-// what the reference finds in the bytes it was given.
-TEST(FindFromEndModelTest, AReadCutShorterThanTheIdentifierAgreesWithTheReference) {
-  struct Case {
-    Model m;
-    size_t shortPass;
-    int64_t shortGot;
-  };
-  std::vector<Case> cases;
-  {
-    // By hand: 1504 bytes, window 512, identifier 16: passes at 992, 496 and
-    // 0, the one at 496 cut to 5 bytes. The identifier is the last 3 bytes of
-    // the pass at 0, those 5, and the first 8 of the pass at 992: only the
-    // bytes kept over the cut make it whole.
-    Model m;
-    m.seed = 0;
-    m.window = 512;
-    m.skip = 0;
-    m.file.assign(1504, 'A');
-    for (int64_t i = 493; i < 501; ++i) m.file[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    for (int64_t i = 992; i < 1000; ++i) m.file[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    m.id.assign(m.file.begin() + 493, m.file.begin() + 501);
-    m.id.insert(m.id.end(), m.file.begin() + 992, m.file.begin() + 1000);
-    m.placed.push_back("id@493 over the cut");
-    cases.push_back({m, 1, 5});
-  }
-  for (uint32_t seed = 1; seed <= 600; ++seed) {
-    Model m = Generate(seed);
-    const int64_t length = static_cast<int64_t>(m.id.size());
-    const size_t passes =
-        Passes(static_cast<int64_t>(m.file.size()), m.window, length, m.skip).size();
-    if (length < 2 || passes < 2) continue;
-    std::mt19937 rng(seed);
-    const size_t shortPass = 1 + rng() % (passes - 1);
-    cases.push_back({std::move(m), shortPass, static_cast<int64_t>(rng() % length)});
-  }
-  ASSERT_GT(cases.size(), 100u);
-  ASSERT_EQ(ReferenceFindCut(cases[0].m.file, cases[0].m.id, 512, 0, 1, 5), 493);
-
+// A read that comes back short, as from a file cut meanwhile, ends the
+// search as a changed file, whether it is a read of the search or the read
+// of the window found: never a result from the bytes that were left.
+TEST(FindFromEndModelTest, AReadCutShortEndsTheSearchAsAChangedFile) {
   TempDrives drives;
   const auto host = drives.MakeDos();
-  testing_support::FaultyDos lending(*host);
-  CopyingDos copying(*host);
-  testing_support::FaultyDos* const kinds[] = {&lending, &copying};
   const auto file = drives.Root() / "ZOV.EXE";
-  int failures = 0;
-  for (const Case& c : cases) {
-    if (failures >= 5) break;
-    const Model& m = c.m;
+  int cases = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    const Model m = Generate(seed);
+    const int64_t length = static_cast<int64_t>(m.id.size());
+    // What the first window reaches is read first, the whole of it.
+    const int64_t searched =
+        Passes(static_cast<int64_t>(m.file.size()), m.window, length, m.skip).front().stop;
+    if (searched < length) continue;
     WriteFile(file, m.file);
-    const int64_t expected =
-        ReferenceFindCut(m.file, m.id, m.window, m.skip, c.shortPass, c.shortGot);
-    for (testing_support::FaultyDos* const dos : kinds) {
-      ExePatcher patcher(*dos);
+    const bool found = ReferenceFind(m.file, m.id, m.window, m.skip) >= 0;
+    std::mt19937 rng(seed);
+    // The first read is the search's; the second, once it found a copy, that
+    // of its window, which holds at least the identifier.
+    for (int nth = 1; nth <= (found ? 2 : 1); ++nth) {
+      testing_support::FaultyDos faulty(*host);
+      ExePatcher patcher(faulty);
       ASSERT_TRUE(patcher.Open("C:\\ZOV.EXE", StampMode::LeaveToSystem, m.window)) << m.Describe();
-      dos->ShortenNthRead(static_cast<int>(c.shortPass) + 1, static_cast<uint32_t>(c.shortGot));
-      const bool result =
-          patcher.FindFromEnd(m.id.data(), static_cast<uint16_t>(m.id.size()), m.skip);
-      const int64_t actual = result ? patcher.Position() : -1;
-      if (actual != expected) {
-        ++failures;
-        ADD_FAILURE() << m.Describe() << (dos == &copying ? ", read into the window" : ", lent")
-                      << ", pass " << c.shortPass << " cut to " << c.shortGot << "\n  expected "
-                      << expected << ", got " << actual;
-      }
+      faulty.ShortenNthRead(nth, static_cast<uint32_t>(rng() % (nth == 1 ? searched : length)));
+      EXPECT_FALSE(patcher.FindFromEnd(m.id.data(), static_cast<uint16_t>(m.id.size()), m.skip))
+          << m.Describe() << ", read " << nth << " cut";
+      EXPECT_EQ(patcher.TakeStatus(), kFileChanged) << m.Describe() << ", read " << nth << " cut";
+      EXPECT_EQ(patcher.FoundOffset(), 0);
       patcher.Close();
+      ++cases;
     }
   }
+  EXPECT_GT(cases, 200);
 }
 
 // The cases the reference itself is built on, worked out by hand.

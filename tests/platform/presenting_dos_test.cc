@@ -33,7 +33,7 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
   dos::Handle file = -1, made = -1, fresh = -1;
   ASSERT_EQ(host->Open("FILE.TXT", dos::Access::ReadWrite, file), dos::kOk);
   char buffer[4];
-  const uint8_t* lent = nullptr;
+  const uint8_t lent[] = {'x'};
   uint32_t count = 0, stamp = 0;
   int64_t position = 0;
   bool executable = false;
@@ -47,7 +47,7 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
       {"Close", [&] { dos.Close(made); }, true},
       {"Create", [&] { dos.Create("NEW.TXT", made); }, true},
       {"Read", [&] { dos.Read(file, buffer, 4, count); }, true},
-      {"ReadLent", [&] { dos.ReadLent(file, buffer, 4, lent, count); }, true},
+      {"FindLast", [&] { dos.FindLast(file, 0, 4, lent, 1, position); }, true},
       {"Write", [&] { dos.Write(made, "new", 3, count); }, true},
       {"Seek", [&] { dos.Seek(file, 0, dos::SeekFrom::Start, position); }, false},
       {"Commit", [&] { dos.Commit(made); }, true},

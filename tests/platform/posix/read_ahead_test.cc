@@ -48,21 +48,13 @@ class ReadAheadTest : public ::testing::Test {
     EXPECT_EQ(dos_->Open(name, access, handle), kOk);
     return handle;
   }
-  // count bytes at offset through Seek and a read, as the patcher reads:
-  // every other one lent, so that each pattern checks both kinds of read.
+  // count bytes at offset through Seek and Read.
   Bytes ReadAt(Handle handle, int64_t offset, uint32_t count) {
     int64_t reached = 0;
     EXPECT_EQ(dos_->Seek(handle, offset, SeekFrom::Start, reached), kOk);
     Bytes bytes(count);
     uint32_t got = 0;
-    lend_ = !lend_;
-    if (lend_) {
-      const uint8_t* lent = nullptr;
-      EXPECT_EQ(dos_->ReadLent(handle, bytes.data(), count, lent, got), kOk);
-      if (got > 0 && lent != bytes.data()) std::copy(lent, lent + got, bytes.begin());
-    } else {
-      EXPECT_EQ(dos_->Read(handle, bytes.data(), count, got), kOk);
-    }
+    EXPECT_EQ(dos_->Read(handle, bytes.data(), count, got), kOk);
     bytes.resize(got);
     return bytes;
   }
@@ -74,7 +66,6 @@ class ReadAheadTest : public ::testing::Test {
 
   TempDrives drives_;
   std::unique_ptr<HostDos> dos_;
-  bool lend_ = false;
 };
 
 TEST_F(ReadAheadTest, EveryReadPatternGivesTheFilesBytes) {

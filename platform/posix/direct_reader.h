@@ -1,0 +1,44 @@
+// Reads parts of a file straight from the disk into one reused buffer,
+// bypassing the page cache (O_DIRECT): for a file that is not cached, reading
+// it once, this is faster than reading through the cache, and it leaves the
+// cache to what other programs use. Where the file system refuses direct
+// reads (tmpfs, some network file systems) the reads go through the cache.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform::posix {
+
+class DirectReader {
+ public:
+  // For parts of at most capacity bytes of descriptor's file, which stays
+  // the caller's.
+  DirectReader(int descriptor, size_t capacity);
+  ~DirectReader();
+  DirectReader(const DirectReader&) = delete;
+  DirectReader& operator=(const DirectReader&) = delete;
+
+  // Reads bytes [offset, offset + count), count at most the capacity; bytes
+  // points to them, followed by room for spare bytes more, until the next
+  // read. got < count when the file ends sooner. 0 or the errno.
+  int Read(int64_t offset, size_t count, size_t spare, uint8_t*& bytes, size_t& got);
+
+ private:
+  static constexpr size_t kAlignment = 4096;
+
+  bool Allocate(size_t spare);
+
+  int descriptor_;   // the caller's
+  int direct_ = -1;  // the same file opened for direct reads, when it can be
+  bool tried_ = false;
+  size_t capacity_;
+  size_t size_ = 0;
+  struct Free {
+    void operator()(uint8_t* bytes) const;
+  };
+  std::unique_ptr<uint8_t, Free> buffer_;
+};
+
+}  // namespace platform::posix

@@ -1,0 +1,24 @@
+// The backward search of a host file for the last copy of a pattern, at the
+// speed the machine reads: the file is mapped, and walked from the end in
+// segments. A segment the page cache holds is searched in the mapping, where
+// no byte is copied; one it does not hold is read straight from the disk
+// (direct_reader.h), which a search that looks at each byte once gains most
+// from. A file cut short by another program meanwhile ends the search (cut),
+// and never the process (bus_guard.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::posix {
+
+inline constexpr int64_t kSearchSegment = int64_t{4} << 20;
+
+// found becomes the offset of the last copy of pattern[0, length) whose bytes
+// lie in [start, stop) of descriptor's file, or -1. cut is true when the file
+// ended before stop at any moment of the search; found means nothing then.
+// 0 or the errno of a failed read.
+int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* pattern,
+                   size_t length, int64_t& found, bool& cut);
+
+}  // namespace platform::posix

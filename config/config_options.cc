@@ -232,6 +232,9 @@ int Carry(const Request& request, screen::ProgramHost& host) {
                            access)) {
     if (patcher.OpenFailureCode() == common::kIdNotFound) {
       err << kProgram << shownName << ": holds no settings block\n";
+    } else if (patcher.OpenFailureCode() == common::kFileChanged) {
+      err << kProgram << shownName
+          << ": another program changed the file while it was searched; try again\n";
     } else if (patcher.OpenFailureCode() == dos::kLockViolation) {
       err << kProgram << shownName
           << ": another program is changing its settings and did not finish in time; try again\n";

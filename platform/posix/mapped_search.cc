@@ -117,7 +117,10 @@ int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* p
     const int64_t index = dos::LastIndexOf(bytes, count + carried, pattern, length);
     carried = std::min(overlap, count);
     std::memcpy(head.get(), bytes, carried);
-    if (guard && guard->Faulted()) {
+    // A cut leaves zeros in the last page that remains, where no fault tells
+    // of it, so the size is asked again once the bytes have been looked at.
+    if (fstat(descriptor, &info) != 0) return errno;
+    if ((guard && guard->Faulted()) || info.st_size < high) {
       cut = true;
       return 0;
     }

@@ -1,22 +1,37 @@
-// OpenAndFind on a 256 MiB file beside a plain sequential read of the part of
-// the file the search goes through (from the settings block to the end), in
-// 128 KiB host reads that bypass the DOS layer: its read-ahead would copy each
-// byte twice and flatter the search. Once with the block near the start of
-// the file, so nearly all of it is searched backwards, once with it 16 MiB
-// before the end; each with a warm page cache and with a cold one.
-// Prints for each case the search time, the read time and their ratio (read
-// time over search time: 1 is as fast as reading) on lines of their own.
+// OpenAndFind, the backward search for the settings block's identifier, on a
+// 256 MiB file through the host Dos, against a plain forward read of the bytes
+// the search goes through (from the block to the end of the file) in 128 KiB
+// host reads that bypass the DOS layer. Once with the block near the start of
+// the file, so nearly all of it is searched, once with it 16 MiB before the
+// end; each with a warm page cache and with a cold one.
 //
-// A cold cache needs the right to write /proc/sys/vm/drop_caches (root); the
-// cold figures are skipped, with a note, where that is not allowed.
-#include <benchmark/benchmark.h>
-
+// The file is filled with the bytes of a real executable (this program's own,
+// unless another is named on the command line) laid end to end, so every byte
+// value, the identifier's first one among them, comes at the rate it has in a
+// program; copies of the whole identifier are broken, so the only one is the
+// block's.
+//
+// Every search pass is paired with a read pass of the same bytes, run right
+// after or right before it (the order alternates), so a moment when the
+// machine is slow weighs on both; each pair gives one ratio, read time over
+// search time: 1 is as fast as reading, above 1 faster. A cold pass starts
+// right after its own emptying of the page cache: a read that starts later
+// finds the disk in another state and takes several times as long.
+//
+// Printed per case: the least, median and greatest ratio of the pairs, and
+// the median search and read times. Cold passes need the right to write
+// /proc/sys/vm/drop_caches (root); where that is not allowed they are
+// skipped, with a note.
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,43 +41,75 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
 constexpr int64_t kFileSize = int64_t{256} << 20;
-constexpr int64_t kChunkSize = int64_t{1} << 20;
-constexpr uint32_t kReadSize = uint32_t{128} << 10;
+constexpr size_t kChunkSize = size_t{1} << 20;
+constexpr size_t kReadSize = size_t{128} << 10;
+constexpr int kWarmPairs = 17;
+constexpr int kColdPairs = 9;
+constexpr int kWarmUpPairs = 2;
 
 struct Placement {
   const char* label;
-  const char* dosName;
+  const char* fileName;
   int64_t blockOffset;
 };
 constexpr Placement kPlacements[] = {
-    {"block near the start", "C:\\ZOVSTART.EXE", 1000},
-    {"block near the end", "C:\\ZOVEND.EXE", kFileSize - (int64_t{16} << 20) + 1000},
+    {"block near the start", "ZOVSTART.EXE", 1000},
+    {"block near the end", "ZOVEND.EXE", kFileSize - (int64_t{16} << 20) + 1000},
 };
 
-struct Setup {
-  testing_support::TempDrives drives;
-  std::unique_ptr<platform::posix::HostDos> dos;
-  common::SettingsBlock block;
-};
-Setup* setup = nullptr;
+// The first place at or after from where chunk holds id, or npos.
+size_t FindId(const std::vector<uint8_t>& chunk, size_t from, const uint8_t* id) {
+  const auto at = std::search(chunk.begin() + static_cast<std::ptrdiff_t>(from), chunk.end(), id,
+                              id + common::IdSize);
+  return at == chunk.end() ? std::string::npos : static_cast<size_t>(at - chunk.begin());
+}
 
-bool WriteBigExe(const std::filesystem::path& path, const common::SettingsBlock& block,
-                 int64_t blockOffset) {
-  const testing_support::Bytes plain = testing_support::MakeExeBytes(kChunkSize, 0, nullptr, 0, 2);
-  const int64_t blockChunk = blockOffset / kChunkSize * kChunkSize;
-  const testing_support::Bytes withBlock = testing_support::MakeExeBytes(
-      kChunkSize, static_cast<size_t>(blockOffset - blockChunk), block.data(), block.size(), 1);
+// Writes kFileSize bytes of filler, tiled from its start, with block at
+// blockOffset. A copy of the identifier anywhere else, within the filler or
+// where the filler meets the block, loses its last byte's value: that byte
+// always lies in the chunk being written, whose start keeps the last bytes of
+// the one before so a copy across chunks is seen too. False when the file
+// cannot be written.
+bool WriteBigExe(const fs::path& path, const std::vector<uint8_t>& filler,
+                 const common::SettingsBlock& block, int64_t blockOffset) {
+  const uint8_t* id = block.Id();
+  constexpr size_t kCarry = common::IdSize - 1;
+  std::vector<uint8_t> chunk(kCarry + kChunkSize);
+  size_t tile = 0;  // the place in filler of the byte at done
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (int64_t done = 0; done < kFileSize && out; done += kChunkSize) {
-    const testing_support::Bytes& chunk = done == blockChunk ? withBlock : plain;
-    out.write(reinterpret_cast<const char*>(chunk.data()), kChunkSize);
+  for (int64_t done = 0; done < kFileSize && out; done += static_cast<int64_t>(kChunkSize)) {
+    // chunk[kCarry] is the byte at done; chunk[0, kCarry) the bytes before it.
+    std::copy(chunk.end() - kCarry, chunk.end(), chunk.begin());
+    for (size_t i = 0; i < kChunkSize; ++i) {
+      chunk[kCarry + i] = filler[tile];
+      if (++tile == filler.size()) tile = 0;
+    }
+    for (size_t i = 0; i < block.size(); ++i) {
+      const int64_t at = blockOffset + static_cast<int64_t>(i) - done;
+      if (at >= 0 && at < static_cast<int64_t>(kChunkSize))
+        chunk[kCarry + static_cast<size_t>(at)] = block.data()[i];
+    }
+    const size_t firstScan = done == 0 ? kCarry : 0;
+    for (size_t at = FindId(chunk, firstScan, id); at != std::string::npos;
+         at = FindId(chunk, at + 1, id)) {
+      if (done + static_cast<int64_t>(at) - static_cast<int64_t>(kCarry) == blockOffset) continue;
+      chunk[at + common::IdSize - 1] ^= 0x20;
+    }
+    out.write(reinterpret_cast<const char*>(chunk.data() + kCarry),
+              static_cast<std::streamsize>(kChunkSize));
   }
+  out.flush();
   return static_cast<bool>(out);
 }
 
-// Whether the page cache was emptied since the files were last read whole.
-bool cacheDropped = false;
+std::vector<uint8_t> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Empties the host's page cache; false when this process may not.
 bool DropCaches() {
@@ -70,162 +117,150 @@ bool DropCaches() {
   std::ofstream control("/proc/sys/vm/drop_caches");
   control << "1\n";
   control.flush();
-  cacheDropped = cacheDropped || static_cast<bool>(control);
   return static_cast<bool>(control);
 }
 
-// Reads every test file once, so that all of them are in the page cache.
-void WarmCaches() {
-  static std::vector<char> buffer(kReadSize);
-  for (const Placement& where : kPlacements) {
-    std::ifstream in(setup->drives.Root() / std::string(where.dosName).substr(3), std::ios::binary);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
-    }
-  }
-  cacheDropped = false;
+double Milliseconds(Clock::duration elapsed) {
+  return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-// Before each timed pass: a cold pass empties the page cache; a warm one
-// first reads the files again if a cold pass (they take turns) emptied it.
-bool Prepare(benchmark::State& state, bool cold) {
-  state.PauseTiming();
-  bool ready = true;
-  if (cold) {
-    ready = DropCaches();
-    if (!ready) state.SkipWithError("the page cache cannot be dropped here (needs root)");
-  } else if (cacheDropped) {
-    WarmCaches();
-  }
-  state.ResumeTiming();
-  return ready;
+// One search pass: its time in ms, or a negative number when the block was not
+// found where it lies.
+double TimeSearch(dos::Dos& dos, const common::SettingsBlock& block, const Placement& where) {
+  const std::string name = std::string("C:\\") + where.fileName;
+  const Clock::time_point start = Clock::now();
+  common::ExePatcher patcher(dos);
+  const bool found = patcher.OpenAndFind(name, common::StampMode::LeaveToSystem, block.Id(),
+                                         static_cast<uint16_t>(common::IdSize));
+  const bool right = found && patcher.FoundOffset() == where.blockOffset;
+  if (found) patcher.Close();
+  const Clock::time_point end = Clock::now();
+  return right ? Milliseconds(end - start) : -1;
 }
 
-void Search(benchmark::State& state, const Placement& where, bool cold) {
-  for (auto _ : state) {
-    if (!Prepare(state, cold)) break;
-    common::ExePatcher patcher(*setup->dos);
-    if (!patcher.OpenAndFind(where.dosName, common::StampMode::LeaveToSystem, setup->block.Id(),
-                             common::IdSize) ||
-        patcher.FoundOffset() != where.blockOffset) {
-      state.SkipWithError("the block was not found where it lies");
-      break;
-    }
-    patcher.Close();
-  }
-}
-
-void SequentialRead(benchmark::State& state, const Placement& where, bool cold) {
+// One read pass over the bytes the search goes through: its time in ms, or a
+// negative number when the file cannot be read whole.
+double TimeRead(const fs::path& path, const Placement& where) {
   static std::vector<uint8_t> buffer(kReadSize);
-  const int64_t span = kFileSize - where.blockOffset;
-  const std::string path = (setup->drives.Root() / std::string(where.dosName).substr(3)).string();
-  for (auto _ : state) {
-    if (!Prepare(state, cold)) break;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-      state.SkipWithError("cannot open the file");
-      break;
-    }
-    int64_t total = 0;
-    ssize_t got = 0;
-    while ((got = pread(descriptor, buffer.data(), kReadSize, where.blockOffset + total)) > 0)
-      total += got;
-    close(descriptor);
-    if (total != span) {
-      state.SkipWithError("short read");
-      break;
-    }
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  const Clock::time_point start = Clock::now();
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  int64_t total = 0;
+  ssize_t got = 0;
+  while ((got = pread(descriptor, buffer.data(), kReadSize, where.blockOffset + total)) > 0)
+    total += got;
+  close(descriptor);
+  const Clock::time_point end = Clock::now();
+  return got == 0 && total == kFileSize - where.blockOffset ? Milliseconds(end - start) : -1;
 }
 
-// The console report, then per case the median real time of a pass and the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The median of the repetitions: one slow pass on a busy machine moves it least.
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-          run.error_occurred || run.iterations == 0)
-        continue;
-      const std::string name = run.run_name.function_name;
-      seconds_[name] = run.real_accumulated_time / run.iterations;
-    }
-  }
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
 
-  void PrintRatios(bool coldAllowed) const {
-    for (const Placement& where : kPlacements) {
-      for (const char* cache : {"warm", "cold"}) {
-        const std::string name = std::string(where.label) + ", " + cache;
-        if (std::string(cache) == "cold" && !coldAllowed) {
-          std::printf("%s: skipped, the page cache cannot be dropped without root\n", name.c_str());
-          continue;
-        }
-        const auto search = seconds_.find("search, " + name);
-        const auto read = seconds_.find("read, " + name);
-        if (search == seconds_.end() || read == seconds_.end()) continue;
-        std::printf("%s: search %.1f ms\n", name.c_str(), search->second * 1e3);
-        std::printf("%s: sequential 128 KiB reads %.1f ms\n", name.c_str(), read->second * 1e3);
-        std::printf("%s: ratio %.2f\n", name.c_str(), read->second / search->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
+struct Pair {
+  double search;
+  double read;
 };
 
-bool MayDropCaches() {
-  return access("/proc/sys/vm/drop_caches", W_OK) == 0;
+// Runs count pairs, the search first in the even ones; a cold pass empties the
+// page cache right before it. False when a pass fails.
+bool RunPairs(dos::Dos& dos, const common::SettingsBlock& block, const fs::path& path,
+              const Placement& where, bool cold, int count, std::vector<Pair>& pairs) {
+  for (int i = 0; i < count; ++i) {
+    Pair pair{};
+    for (const bool searchNow : {i % 2 == 0, i % 2 != 0}) {
+      if (cold) DropCaches();
+      if (searchNow) {
+        pair.search = TimeSearch(dos, block, where);
+      } else {
+        pair.read = TimeRead(path, where);
+      }
+    }
+    if (pair.search <= 0 || pair.read <= 0) return false;
+    pairs.push_back(pair);
+  }
+  return true;
+}
+
+void Report(const std::string& name, const std::vector<Pair>& pairs) {
+  std::vector<double> ratios, searches, reads;
+  for (const Pair& pair : pairs) {
+    ratios.push_back(pair.read / pair.search);
+    searches.push_back(pair.search);
+    reads.push_back(pair.read);
+  }
+  std::printf(
+      "%s: ratio min %.2f / median %.2f / max %.2f (search %.1f ms, read %.1f ms, %zu pairs)\n",
+      name.c_str(), *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
+      *std::max_element(ratios.begin(), ratios.end()), Median(searches), Median(reads),
+      pairs.size());
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the searches and the reads take turns, so a disk or a host
-  // that is busy for a while (writing back the test files, say) slows both.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s [EXECUTABLE-TO-FILL-WITH]\n", argv[0]);
+    return 2;
+  }
+  const fs::path fillerPath = argc == 2 ? fs::path(argv[1]) : fs::path("/proc/self/exe");
+  const std::vector<uint8_t> filler = ReadWhole(fillerPath);
+  if (filler.size() < common::IdSize) {
+    std::fprintf(stderr, "cannot read %s to fill the test files with\n", fillerPath.c_str());
+    return 1;
+  }
+  std::printf("filler: %s, %zu bytes, byte 0x05 %.2f per KiB\n", fillerPath.c_str(), filler.size(),
+              static_cast<double>(std::count(filler.begin(), filler.end(), uint8_t{5})) * 1024 /
+                  static_cast<double>(filler.size()));
 
-  Setup owned;
-  owned.dos = owned.drives.MakeDos();
+  testing_support::TempDrives drives;
+  const auto dos = drives.MakeDos();
+  const common::SettingsBlock block;
   for (const Placement& where : kPlacements) {
-    const std::string file = std::string(where.dosName).substr(3);
-    if (!WriteBigExe(owned.drives.Root() / file, owned.block, where.blockOffset)) {
+    if (!WriteBigExe(drives.Root() / where.fileName, filler, block, where.blockOffset)) {
       std::fprintf(stderr, "cannot write the %lld-byte test file\n",
                    static_cast<long long>(kFileSize));
       return 1;
     }
   }
-  setup = &owned;
+  sync();
 
-  const bool coldAllowed = MayDropCaches();
+  const bool coldAllowed = access("/proc/sys/vm/drop_caches", W_OK) == 0 && DropCaches();
   for (const Placement& where : kPlacements) {
+    const fs::path path = drives.Root() / where.fileName;
     for (const bool cold : {false, true}) {
-      if (cold && !coldAllowed) continue;
       const std::string name = std::string(where.label) + (cold ? ", cold" : ", warm");
-      for (const bool search : {true, false}) {
-        auto* bench = benchmark::RegisterBenchmark(
-            ((search ? "search, " : "read, ") + name).c_str(),
-            [where, cold, search](benchmark::State& state) {
-              search ? Search(state, where, cold) : SequentialRead(state, where, cold);
-            });
-        bench->Unit(benchmark::kMillisecond)->UseRealTime();
-        bench->Repetitions(5);
-        if (cold) bench->Iterations(3);
+      if (cold && !coldAllowed) {
+        std::printf("%s: skipped, the page cache cannot be dropped here (needs root)\n",
+                    name.c_str());
+        continue;
       }
+      // The warm-up also brings the whole file back into the page cache after
+      // a cold case emptied it.
+      std::vector<Pair> pairs;
+      if (!cold) {
+        std::ifstream whole(path, std::ios::binary);
+        std::vector<char> buffer(kReadSize);
+        while (whole.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+        }
+      }
+      if (!RunPairs(*dos, block, path, where, cold, kWarmUpPairs, pairs)) {
+        std::fprintf(stderr, "%s: the block was not found where it lies, or a read failed\n",
+                     name.c_str());
+        return 1;
+      }
+      pairs.clear();
+      if (!RunPairs(*dos, block, path, where, cold, cold ? kColdPairs : kWarmPairs, pairs)) {
+        std::fprintf(stderr, "%s: the block was not found where it lies, or a read failed\n",
+                     name.c_str());
+        return 1;
+      }
+      Report(name, pairs);
     }
   }
-
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(coldAllowed);
-  benchmark::Shutdown();
-  setup = nullptr;
   return 0;
 }

@@ -2,61 +2,113 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DOVRIN_X86 1
+#endif
+
 namespace dos {
 
 namespace {
 
-// Sixteen bytes, compared all at once: GCC and Clang turn these into the
-// vector instructions of whatever processor they build for.
-using Lanes = uint8_t __attribute__((vector_size(16)));
-
-Lanes LoadLanes(const uint8_t* at) {
-  Lanes lanes;
-  std::memcpy(&lanes, at, sizeof lanes);
-  return lanes;
-}
-
-bool AnyLane(Lanes lanes) {
-  uint64_t halves[2];
-  std::memcpy(halves, &lanes, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
-}
-
 bool MatchesAt(const uint8_t* at, const uint8_t* pattern, size_t length) {
-  return at[0] == pattern[0] && at[length - 1] == pattern[length - 1] &&
-         std::memcmp(at, pattern, length) == 0;
+  return std::memcmp(at, pattern, length) == 0;
 }
+
+// The last candidate start below `candidates` where the whole pattern lies,
+// or -1, looked at one by one: for the few starts that the blocks leave over.
+int64_t LastIndexOfOneByOne(const uint8_t* bytes, size_t candidates, const uint8_t* pattern,
+                            size_t length) {
+  while (candidates-- > 0) {
+    if (bytes[candidates] == pattern[0] && MatchesAt(bytes + candidates, pattern, length))
+      return static_cast<int64_t>(candidates);
+  }
+  return -1;
+}
+
+// Blocks of candidate starts, from the last block down: a start is looked at
+// closely only where both the pattern's first and its last byte match, which
+// the processor's vector instructions tell for a whole block at once. Lanes
+// holds the two bytes, gives the block's width and the mask of its starts
+// that match both. Inlined, so that it takes the instructions of its caller.
+template <typename Lanes>
+__attribute__((always_inline)) inline int64_t LastIndexOfInBlocks(const uint8_t* bytes,
+                                                                  size_t count,
+                                                                  const uint8_t* pattern,
+                                                                  size_t length) {
+  const size_t lastByte = length - 1;
+  size_t candidates = count - length + 1;
+  const Lanes lanes(pattern[0], pattern[lastByte]);
+  while (candidates >= Lanes::kWidth) {
+    const size_t low = candidates - Lanes::kWidth;
+    uint32_t hits = lanes.Matches(bytes + low, bytes + low + lastByte);
+    while (hits != 0) {
+      const int lane = 31 - __builtin_clz(hits);
+      if (MatchesAt(bytes + low + lane, pattern, length)) return static_cast<int64_t>(low + lane);
+      hits &= ~(uint32_t{1} << lane);
+    }
+    candidates = low;
+  }
+  return LastIndexOfOneByOne(bytes, candidates, pattern, length);
+}
+
+#ifdef DOVRIN_X86
+class Sse2Lanes {
+ public:
+  static constexpr size_t kWidth = 16;
+  Sse2Lanes(uint8_t first, uint8_t last)
+      : first_(_mm_set1_epi8(static_cast<char>(first))),
+        last_(_mm_set1_epi8(static_cast<char>(last))) {}
+  uint32_t Matches(const uint8_t* firsts, const uint8_t* lasts) const {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(firsts));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lasts));
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first_), _mm_cmpeq_epi8(b, last_))));
+  }
+
+ private:
+  __m128i first_, last_;
+};
+
+class Avx2Lanes {
+ public:
+  static constexpr size_t kWidth = 32;
+  __attribute__((target("avx2"))) Avx2Lanes(uint8_t first, uint8_t last)
+      : first_(_mm256_set1_epi8(static_cast<char>(first))),
+        last_(_mm256_set1_epi8(static_cast<char>(last))) {}
+  __attribute__((target("avx2"))) uint32_t Matches(const uint8_t* firsts,
+                                                   const uint8_t* lasts) const {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firsts));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lasts));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, first_), _mm256_cmpeq_epi8(b, last_))));
+  }
+
+ private:
+  __m256i first_, last_;
+};
+
+__attribute__((target("avx2"))) int64_t LastIndexOfAvx2(const uint8_t* bytes, size_t count,
+                                                        const uint8_t* pattern, size_t length) {
+  return LastIndexOfInBlocks<Avx2Lanes>(bytes, count, pattern, length);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 }  // namespace
 
 int64_t LastIndexOf(const uint8_t* bytes, size_t count, const uint8_t* pattern, size_t length) {
   if (length == 0 || count < length) return -1;
-  constexpr size_t kBlock = 4 * sizeof(Lanes);
-  const size_t lastByte = length - 1;
-  // Candidates are the starts [0, candidates); a block of them is looked at
-  // closely only where both its first and its last byte match somewhere.
-  size_t candidates = count - length + 1;
-  const Lanes first = Lanes{} + pattern[0];
-  const Lanes last = Lanes{} + pattern[lastByte];
-  while (candidates >= kBlock) {
-    const size_t low = candidates - kBlock;
-    const uint8_t* const block = bytes + low;
-    Lanes hits{};
-    for (size_t part = 0; part < kBlock; part += sizeof(Lanes)) {
-      hits |= static_cast<Lanes>((LoadLanes(block + part) == first) &
-                                 (LoadLanes(block + part + lastByte) == last));
-    }
-    if (AnyLane(hits)) {
-      for (size_t i = kBlock; i-- > 0;) {
-        if (MatchesAt(block + i, pattern, length)) return static_cast<int64_t>(low + i);
-      }
-    }
-    candidates = low;
-  }
-  while (candidates-- > 0) {
-    if (MatchesAt(bytes + candidates, pattern, length)) return static_cast<int64_t>(candidates);
-  }
-  return -1;
+#ifdef DOVRIN_X86
+  if (HasAvx2()) return LastIndexOfAvx2(bytes, count, pattern, length);
+  return LastIndexOfInBlocks<Sse2Lanes>(bytes, count, pattern, length);
+#else
+  return LastIndexOfOneByOne(bytes, count - length + 1, pattern, length);
+#endif
 }
 
 }  // namespace dos

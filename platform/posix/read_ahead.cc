@@ -30,7 +30,7 @@ int ReadFully(int descriptor, int64_t offset, void* buffer, size_t count, size_t
 
 void ReadAhead::Forget() {
   low_ = high_ = 0;
-  lastOffset_ = -1;
+  lastOffset_ = lastEnd_ = -1;
   hintedFrom_ = -1;
   hinting_ = false;
   hintStep_ = kBlockSize;
@@ -80,7 +80,11 @@ int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,
   bytes = static_cast<const uint8_t*>(buffer);
   const int64_t end = offset + static_cast<int64_t>(count);
   const bool backwards = lastOffset_ >= 0 && offset < lastOffset_;
+  // Only reads that go on from the one before show which way the next go; a
+  // lone read (a window, a record) costs a block's copy for nothing.
+  const bool onwards = offset == lastEnd_;
   lastOffset_ = offset;
+  lastEnd_ = end;
   got = 0;
   if (count == 0) return 0;
   if (count >= kBlockSize / 2) {
@@ -91,6 +95,9 @@ int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,
   // Only the ends of the part not yet handed out are served, so no byte goes out twice.
   const bool atTop = end == high_ && offset >= low_;
   const bool atBottom = offset == low_ && end <= high_;
+  if (!atTop && !atBottom && !backwards && !onwards) {
+    return ReadFully(descriptor, offset, buffer, count, got);
+  }
   if (!atTop && !atBottom) {
     if (!block_) block_.reset(new (std::nothrow) uint8_t[kBlockSize]);
     if (!block_) return ReadFully(descriptor, offset, buffer, count, got);

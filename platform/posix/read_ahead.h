@@ -41,6 +41,7 @@ class ReadAhead {
   int64_t base_ = 0;               // the file offset of block_[0]
   int64_t low_ = 0, high_ = 0;     // the part of the block not yet handed out
   int64_t lastOffset_ = -1;        // where the previous read began
+  int64_t lastEnd_ = -1;           // and where it ended
   int64_t hintedFrom_ = -1;        // the lowest offset the host was asked to fetch
   bool hinting_ = false;           // a block was found missing from the page cache
   int64_t hintStep_ = kBlockSize;  // the size of the next request for the host

@@ -65,8 +65,8 @@ bool Restore(const std::filesystem::path& path, const Bytes& bytes, int64_t leng
   const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   const auto count = static_cast<size_t>(static_cast<int64_t>(bytes.size()) - length);
-  const bool whole = pwrite(descriptor, bytes.data() + length, count, length) ==
-                     static_cast<ssize_t>(count);
+  const bool whole =
+      pwrite(descriptor, bytes.data() + length, count, length) == static_cast<ssize_t>(count);
   close(descriptor);
   return whole;
 }
@@ -153,8 +153,9 @@ TEST_F(MappedSearchTest, TheCacheIsAskedPartByPart) {
 // The file is cut at a random moment of the search, to a random length, by
 // another process, which in half the runs writes the part cut away back at
 // once; half the runs search a cached file, half one read from the disk. A
-// search either ends as cut or gives the offset the whole file has. The pattern is zeros, which the file holds in a row only at 3000: the
-// zeros read in place of the bytes cut away would match it at once.
+// search either ends as cut or gives the offset the whole file has. The pattern is zeros, which the
+// file holds in a row only at 3000: the zeros read in place of the bytes cut away would match it at
+// once.
 TEST_F(MappedSearchTest, AFileCutByAnotherProcessEndsTheSearchAsCut) {
   const int64_t size = 6 * kSegment + 777;
   Bytes bytes = ProgramLike(static_cast<size_t>(size), 9);

@@ -102,13 +102,21 @@ bool HasAvx2() {
 }  // namespace
 
 int64_t LastIndexOf(const uint8_t* bytes, size_t count, const uint8_t* pattern, size_t length) {
+  return LastIndexOf(ByteSearchWay::Widest, bytes, count, pattern, length);
+}
+
+int64_t LastIndexOf(ByteSearchWay way, const uint8_t* bytes, size_t count, const uint8_t* pattern,
+                    size_t length) {
   if (length == 0 || count < length) return -1;
 #ifdef DOVRIN_X86
-  if (HasAvx2()) return LastIndexOfAvx2(bytes, count, pattern, length);
-  return LastIndexOfInBlocks<Sse2Lanes>(bytes, count, pattern, length);
+  if (way == ByteSearchWay::Widest && HasAvx2())
+    return LastIndexOfAvx2(bytes, count, pattern, length);
+  if (way != ByteSearchWay::Plain)
+    return LastIndexOfInBlocks<Sse2Lanes>(bytes, count, pattern, length);
 #else
-  return LastIndexOfOneByOne(bytes, count - length + 1, pattern, length);
+  (void)way;
 #endif
+  return LastIndexOfOneByOne(bytes, count - length + 1, pattern, length);
 }
 
 }  // namespace dos

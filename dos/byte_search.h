@@ -12,4 +12,11 @@ namespace dos {
 // bytes[0, count), or -1; -1 for an empty pattern.
 int64_t LastIndexOf(const uint8_t* bytes, size_t count, const uint8_t* pattern, size_t length);
 
+// Which of the processor's instructions the search uses: the widest the
+// processor has (what LastIndexOf uses), or those that every processor of its
+// kind has, or none. So the tests check every way on the machine they run on.
+enum class ByteSearchWay : uint8_t { Widest, Common, Plain };
+int64_t LastIndexOf(ByteSearchWay way, const uint8_t* bytes, size_t count, const uint8_t* pattern,
+                    size_t length);
+
 }  // namespace dos

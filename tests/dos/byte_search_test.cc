@@ -1,5 +1,6 @@
-// LastIndexOf against a plain search from the end, on runs of bytes where
-// copies and near-copies lie at every place the vector blocks meet.
+// LastIndexOf against a plain search from the end, each way it can search, on
+// runs of bytes where copies and near-copies lie at every place the vector
+// blocks meet.
 #include "dos/byte_search.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,13 @@ TEST(ByteSearchTest, FindsTheLastCopyAsAPlainSearchDoes) {
       std::copy(pattern.begin(), pattern.end(), bytes.begin() + at);
     }
     const int64_t expected = Reference(bytes, pattern);
-    ASSERT_EQ(LastIndexOf(bytes.data(), bytes.size(), pattern.data(), pattern.size()), expected)
-        << "round " << round << ", " << bytes.size() << " bytes, pattern of " << pattern.size();
+    for (const ByteSearchWay way :
+         {ByteSearchWay::Widest, ByteSearchWay::Common, ByteSearchWay::Plain}) {
+      ASSERT_EQ(LastIndexOf(way, bytes.data(), bytes.size(), pattern.data(), pattern.size()),
+                expected)
+          << "round " << round << ", " << bytes.size() << " bytes, pattern of " << pattern.size()
+          << ", way " << static_cast<int>(way);
+    }
     found += expected >= 0 ? 1 : 0;
   }
   EXPECT_GT(found, 1000);

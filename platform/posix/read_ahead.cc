@@ -1,10 +1,7 @@
 #include "platform/posix/read_ahead.h"
 
-#include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -30,105 +27,46 @@ int ReadFully(int descriptor, int64_t offset, void* buffer, size_t count, size_t
 
 void ReadAhead::Forget() {
   low_ = high_ = 0;
-  lastOffset_ = lastEnd_ = -1;
-  hintedFrom_ = -1;
-  hinting_ = false;
-  hintStep_ = kBlockSize;
-}
-
-int ReadAhead::Fill(int descriptor, int64_t base, size_t length, bool hint) {
-  low_ = high_ = base_ = base;
-  size_t got = 0;
-  if (hint) {
-    // Only a block the host does not hold yet makes it worth asking for the
-    // next ones; with the whole file cached no hint is given.
-    if (!hinting_) {
-      iovec part{block_.get(), length};
-      const ssize_t n = preadv2(descriptor, &part, 1, static_cast<off_t>(base), RWF_NOWAIT);
-      if (n >= 0 && static_cast<size_t>(n) == length) {
-        high_ = base + n;
-        return 0;
-      }
-      hinting_ = true;
-    }
-    HintBelow(descriptor, base);
-  }
-  const int error = ReadFully(descriptor, base, block_.get(), length, got);
-  if (error == 0) high_ = base + static_cast<int64_t>(got);
-  return error;
-}
-
-// The host's own read-ahead only follows reads that move forwards. For reads
-// that move backwards, once a block was found missing from the page cache,
-// the host is asked for the part below them, kept kHintSize ahead and asked
-// for nearest first, so the block needed next is the first to arrive.
-void ReadAhead::HintBelow(int descriptor, int64_t offset) {
-  if (hintedFrom_ < 0 || hintedFrom_ > offset) hintedFrom_ = offset;
-  const int64_t target = std::max<int64_t>(offset - kHintSize, 0);
-  // Steps grow as the host's own read-ahead does: the first part comes soon,
-  // the later ones in requests large enough to keep the device busy.
-  while (hintedFrom_ > target && (hintedFrom_ - target >= hintStep_ || target == 0)) {
-    const int64_t start = std::max(hintedFrom_ - hintStep_, target);
-    posix_fadvise(descriptor, start, hintedFrom_ - start, POSIX_FADV_WILLNEED);
-    hintedFrom_ = start;
-    hintStep_ = std::min(hintStep_ * 2, kMaxHintStep);
-  }
+  lastEnd_ = -1;
 }
 
 int ReadAhead::Lend(int descriptor, int64_t offset, void* buffer, size_t count,
                     const uint8_t*& bytes, size_t& got) {
   bytes = static_cast<const uint8_t*>(buffer);
   const int64_t end = offset + static_cast<int64_t>(count);
-  const bool backwards = lastOffset_ >= 0 && offset < lastOffset_;
-  // Only reads that go on from the one before show which way the next go; a
-  // lone read (a window, a record) costs a block's copy for nothing.
+  // Only a read that goes on from the one before shows that more will
+  // follow; a lone read (a window, a record) would copy a block for nothing.
   const bool onwards = offset == lastEnd_;
-  lastOffset_ = offset;
   lastEnd_ = end;
   got = 0;
   if (count == 0) return 0;
-  if (count >= kBlockSize / 2) {
-    low_ = high_ = 0;
-    return ReadFully(descriptor, offset, buffer, count, got);
-  }
 
-  // Only the ends of the part not yet handed out are served, so no byte goes out twice.
-  const bool atTop = end == high_ && offset >= low_;
-  const bool atBottom = offset == low_ && end <= high_;
-  if (!atTop && !atBottom && !backwards && !onwards) {
-    return ReadFully(descriptor, offset, buffer, count, got);
-  }
-  if (!atTop && !atBottom) {
+  // Only the start of the part not yet handed out is served, so no byte goes out twice.
+  const bool held = offset == low_ && end <= high_;
+  if (!held) {
+    if (!onwards || count >= kBlockSize / 2) {
+      return ReadFully(descriptor, offset, buffer, count, got);
+    }
     if (!block_) block_.reset(new (std::nothrow) uint8_t[kBlockSize]);
     if (!block_) return ReadFully(descriptor, offset, buffer, count, got);
-    int error = 0;
-    if (backwards) {
-      const int64_t base = std::max<int64_t>(end - static_cast<int64_t>(kBlockSize), 0);
-      error = Fill(descriptor, base, static_cast<size_t>(end - base), true);
-    } else {
-      error = Fill(descriptor, offset, kBlockSize, false);
-    }
-    if (error != 0) {
+    low_ = high_ = base_ = offset;
+    size_t filled = 0;
+    if (const int error = ReadFully(descriptor, offset, block_.get(), kBlockSize, filled)) {
       Forget();
       return error;
     }
-    // A file cut short meanwhile: only what is there is handed out.
+    high_ = offset + static_cast<int64_t>(filled);
+    // The end of the file: only what is there is handed out.
     if (high_ < end) {
-      if (offset < high_) {
-        got = static_cast<size_t>(high_ - offset);
-        bytes = block_.get() + (offset - base_);
-      }
+      got = filled;
+      bytes = block_.get();
       low_ = high_ = 0;
       return 0;
     }
   }
   bytes = block_.get() + (offset - base_);
   got = count;
-  if (end == high_) {
-    high_ = offset;
-  } else {
-    low_ = end;
-  }
+  low_ = end;
   if (low_ >= high_) low_ = high_ = 0;
   return 0;
 }

@@ -1,7 +1,6 @@
-// Small reads of one host file served from large blocks read ahead of them,
-// in whichever direction the reads move: a search that steps backwards
-// through a file in small windows then costs one host read per block, not
-// one per window, and the host is told which part comes next.
+// Small reads of one host file that go on one after another, served from
+// large blocks read ahead of them: a copy that reads its source in small
+// pieces then costs one host read per block, not one per piece.
 //
 // A byte is handed out once: a read that asks again for bytes already handed
 // out, or that falls outside what was read ahead, goes to the file. So a read
@@ -21,9 +20,6 @@ namespace platform::posix {
 class ReadAhead {
  public:
   static constexpr size_t kBlockSize = size_t{1} << 20;
-  // How far ahead of the reads the host is asked to fetch the file.
-  static constexpr int64_t kHintSize = int64_t{16} << 20;
-  static constexpr int64_t kMaxHintStep = int64_t{4} << 20;
 
   // Reads up to count bytes at offset of descriptor; got is how many arrived,
   // fewer than count only at the end of the file. Bytes held in the block are
@@ -34,17 +30,10 @@ class ReadAhead {
   void Forget();
 
  private:
-  int Fill(int descriptor, int64_t base, size_t length, bool hint);
-  void HintBelow(int descriptor, int64_t offset);
-
   std::unique_ptr<uint8_t[]> block_;
-  int64_t base_ = 0;               // the file offset of block_[0]
-  int64_t low_ = 0, high_ = 0;     // the part of the block not yet handed out
-  int64_t lastOffset_ = -1;        // where the previous read began
-  int64_t lastEnd_ = -1;           // and where it ended
-  int64_t hintedFrom_ = -1;        // the lowest offset the host was asked to fetch
-  bool hinting_ = false;           // a block was found missing from the page cache
-  int64_t hintStep_ = kBlockSize;  // the size of the next request for the host
+  int64_t base_ = 0;            // the file offset of block_[0]
+  int64_t low_ = 0, high_ = 0;  // the part of the block not yet handed out
+  int64_t lastEnd_ = -1;        // where the previous read ended
 };
 
 // Reads count bytes at offset, retrying short and interrupted reads; got

@@ -1,34 +1,44 @@
 #include "platform/posix/direct_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "platform/posix/read_ahead.h"
 
 namespace platform::posix {
 
-void DirectReader::Free::operator()(uint8_t* bytes) const {
-  std::free(bytes);
-}
-
 DirectReader::DirectReader(int descriptor, size_t capacity)
     : descriptor_(descriptor), capacity_(capacity) {}
 
 DirectReader::~DirectReader() {
   if (direct_ >= 0) close(direct_);
+  if (mapping_ != nullptr) munmap(mapping_, mapped_);
 }
 
 bool DirectReader::Allocate(size_t spare) {
   // Room for a part that begins and ends off the alignment, and the spare bytes.
   const size_t size = (capacity_ + spare + 3 * kAlignment) / kAlignment * kAlignment;
   if (size <= size_) return true;
-  buffer_.reset(static_cast<uint8_t*>(std::aligned_alloc(kAlignment, size)));
-  size_ = buffer_ ? size : 0;
-  return buffer_ != nullptr;
+  if (mapping_ != nullptr) munmap(mapping_, mapped_);
+  buffer_ = nullptr;
+  size_ = 0;
+  mapped_ = size + kHugePage;
+  mapping_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping_ == MAP_FAILED) {
+    mapping_ = nullptr;
+    return false;
+  }
+  const auto begin = reinterpret_cast<uintptr_t>(mapping_);
+  buffer_ = reinterpret_cast<uint8_t*>((begin + kHugePage - 1) / kHugePage * kHugePage);
+#ifdef MADV_HUGEPAGE
+  madvise(buffer_, size, MADV_HUGEPAGE);
+#endif
+  size_ = size;
+  return true;
 }
 
 int DirectReader::Read(int64_t offset, size_t count, size_t spare, uint8_t*& bytes, size_t& got) {
@@ -47,9 +57,9 @@ int DirectReader::Read(int64_t offset, size_t count, size_t spare, uint8_t*& byt
     const auto skipped = static_cast<size_t>(offset - from);
     const size_t length = (skipped + count + kAlignment - 1) / kAlignment * kAlignment;
     size_t total = 0;
-    const int error = ReadFully(direct_, from, buffer_.get(), length, total);
+    const int error = ReadFully(direct_, from, buffer_, length, total);
     if (error == 0) {
-      bytes = buffer_.get() + skipped;
+      bytes = buffer_ + skipped;
       got = total > skipped ? std::min(total - skipped, count) : 0;
       return 0;
     }
@@ -58,7 +68,7 @@ int DirectReader::Read(int64_t offset, size_t count, size_t spare, uint8_t*& byt
     close(direct_);
     direct_ = -1;
   }
-  bytes = buffer_.get();
+  bytes = buffer_;
   return ReadFully(descriptor_, offset, bytes, count, got);
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace platform::posix {
 
@@ -28,17 +27,20 @@ class DirectReader {
  private:
   static constexpr size_t kAlignment = 4096;
 
+  // Huge pages, where the host gives them, make a direct read several times
+  // faster: the disk's transfers then go to a few large pieces of memory.
+  static constexpr size_t kHugePage = size_t{2} << 20;
+
   bool Allocate(size_t spare);
 
   int descriptor_;   // the caller's
   int direct_ = -1;  // the same file opened for direct reads, when it can be
   bool tried_ = false;
   size_t capacity_;
-  size_t size_ = 0;
-  struct Free {
-    void operator()(uint8_t* bytes) const;
-  };
-  std::unique_ptr<uint8_t, Free> buffer_;
+  uint8_t* buffer_ = nullptr;  // aligned on kHugePage, inside the mapping
+  void* mapping_ = nullptr;
+  size_t mapped_ = 0;
+  size_t size_ = 0;  // of the buffer
 };
 
 }  // namespace platform::posix

@@ -51,21 +51,6 @@ class Mapping {
   size_t length_ = 0;
 };
 
-// Asks the kernel to map the pages of a cached part at once rather than one
-// fault at a time; a kernel without the request just faults them in.
-void MapInAdvance(const uint8_t* bytes, size_t count) {
-#ifdef MADV_POPULATE_READ
-  const long page = sysconf(_SC_PAGESIZE);
-  const auto size = static_cast<uintptr_t>(page > 0 ? page : 4096);
-  const auto address = reinterpret_cast<uintptr_t>(bytes);
-  const uintptr_t begin = address & ~(size - 1);
-  madvise(reinterpret_cast<void*>(begin), address + count - begin, MADV_POPULATE_READ);
-#else
-  (void)bytes;
-  (void)count;
-#endif
-}
-
 }  // namespace
 
 int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* pattern,
@@ -100,7 +85,6 @@ int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* p
     const uint8_t* bytes = nullptr;
     if (mapping.Mapped() && InPageCache(descriptor, mapping.At(low), low, count)) {
       bytes = mapping.At(low);
-      MapInAdvance(bytes, count);
       // The bytes carried are the mapping's own next ones.
       carried = static_cast<size_t>(std::min<int64_t>(overlap, stop - high));
     } else {

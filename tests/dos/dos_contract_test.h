@@ -363,6 +363,48 @@ TEST_P(DosContractTest, ReadsAndWritesBlocksWithCountsAndSeeks) {
   EXPECT_EQ(ReadText(C() / "file.bin"), std::string("01ab456789\0\0Z", 13));
 }
 
+// The range is searched from its end in segments of some MiB: copies at the
+// borders of the segments and of the range, and a file cut short meanwhile.
+TEST_P(DosContractTest, FindLastFindsTheLastCopyInTheRange) {
+  constexpr int64_t kMiB = int64_t{1} << 20;
+  const int64_t size = 9 * kMiB + 100;
+  std::string bytes(static_cast<size_t>(size), 'x');
+  const std::string id = "\x05PHONE";
+  const int64_t copies[] = {100, 5 * kMiB + 100 - 3, 9 * kMiB + 94};
+  for (const int64_t at : copies) bytes.replace(static_cast<size_t>(at), id.size(), id);
+  WriteFile(C() / "ZOV.EXE", bytes);
+  Handle handle;
+  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadOnly, handle), kOk);
+  const auto* pattern = reinterpret_cast<const uint8_t*>(id.data());
+  const auto length = static_cast<uint16_t>(id.size());
+  const struct {
+    int64_t start, stop, found;
+  } cases[] = {
+      {0, size, copies[2]},
+      {0, size - 1, copies[1]},  // the last copy ends one byte past stop
+      {0, copies[1] + 5, copies[0]},
+      {0, copies[1] + 6, copies[1]},
+      {101, copies[1] + 5, -1},
+      {copies[1], copies[1] + 6, copies[1]},
+      {0, 5, -1},
+  };
+  for (const auto& c : cases) {
+    int64_t found = -2;
+    EXPECT_EQ(dos_->FindLast(handle, c.start, c.stop, pattern, length, found), kOk)
+        << c.start << ".." << c.stop;
+    EXPECT_EQ(found, c.found) << c.start << ".." << c.stop;
+  }
+  int64_t found = -2;
+  EXPECT_EQ(dos_->FindLast(99, 0, size, pattern, length, found), kInvalidHandle);
+
+  // Cut to nothing through another handle, while this one is open.
+  Handle cutter;
+  ASSERT_EQ(dos_->Create("ZOV.EXE", cutter), kOk);
+  ASSERT_EQ(dos_->Close(cutter), kOk);
+  EXPECT_EQ(dos_->FindLast(handle, 0, size, pattern, length, found), kShortRead);
+  EXPECT_EQ(dos_->Close(handle), kOk);
+}
+
 TEST_P(DosContractTest, HandleAccessIsKept) {
   WriteFile(C() / "r.txt", "r");
   Handle handle;

@@ -114,6 +114,25 @@ TEST_F(ExePatcherTest, FindsAndLoadsTheBlockWhereverItLies) {
   }
 }
 
+// Offsets are signed 32-bit: in a file larger than 2 GiB the search starts
+// below 2 GiB, and a block beyond is not seen. The file is sparse, so it
+// takes no room on the disk.
+TEST_F(ExePatcherTest, TheSearchStartsBelowTwoGiB) {
+  constexpr int64_t kLimit = int64_t{1} << 31;
+  const int64_t below = kLimit - 3 * 4096;
+  {
+    std::ofstream out(HostExe(), std::ios::binary);
+    for (const int64_t at : {below, kLimit + 10}) {
+      out.seekp(at);
+      out.write(reinterpret_cast<const char*>(block_.data()), kBlock);
+    }
+  }
+  ASSERT_GT(static_cast<int64_t>(fs::file_size(HostExe())), kLimit + 10);
+  ExePatcher patcher(*dos_);
+  ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  EXPECT_EQ(patcher.FoundOffset(), below);
+}
+
 TEST_F(ExePatcherTest, StoreRewritesExactlyTheChangedBytes) {
   const size_t offset = 30000;
   const Bytes original = MakeExe(50000, offset);

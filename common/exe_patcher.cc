@@ -141,8 +141,11 @@ bool ExePatcher::FindFromEnd(const uint8_t* id, uint16_t idLength, int32_t tailS
   if (error == dos::kOk && got < count) error = dos::kShortRead;
   if (error != dos::kOk) return FailFind(error);
   const int32_t match = FindInWindow(window_.get(), count, id, idLength);
-  // The copy found a moment ago is gone: the file was rewritten meanwhile.
-  if (match < 0) return FailFind(dos::kShortRead);
+  if (match < 0) {
+    // The copy found a moment ago is gone: the file was rewritten meanwhile.
+    status_ = kFileChanged;
+    return false;
+  }
   position_ = static_cast<int32_t>(start + match);
   Know(size, position_, id, idLength);
   return true;

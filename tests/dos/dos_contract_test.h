@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/dos_wrapper.h"
 #include "dos/drive_map.h"
 #include "test_helpers.h"
 
@@ -363,8 +364,19 @@ TEST_P(DosContractTest, ReadsAndWritesBlocksWithCountsAndSeeks) {
   EXPECT_EQ(ReadText(C() / "file.bin"), std::string("01ab456789\0\0Z", 13));
 }
 
+// A Dos that searches as every Dos may, through its own Read, over the host's.
+class ReadingSearchDos : public dos::DosWrapper {
+ public:
+  using DosWrapper::DosWrapper;
+  ErrorCode FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                     uint16_t length, int64_t& found) override {
+    return Dos::FindLast(handle, start, stop, pattern, length, found);
+  }
+};
+
 // The range is searched from its end in segments of some MiB: copies at the
-// borders of the segments and of the range, and a file cut short meanwhile.
+// borders of the segments and of the range, and a file cut short meanwhile;
+// by the host's own search and by the one that reads.
 TEST_P(DosContractTest, FindLastFindsTheLastCopyInTheRange) {
   constexpr int64_t kMiB = int64_t{1} << 20;
   const int64_t size = 9 * kMiB + 100;
@@ -372,9 +384,6 @@ TEST_P(DosContractTest, FindLastFindsTheLastCopyInTheRange) {
   const std::string id = "\x05PHONE";
   const int64_t copies[] = {100, 5 * kMiB + 100 - 3, 9 * kMiB + 94};
   for (const int64_t at : copies) bytes.replace(static_cast<size_t>(at), id.size(), id);
-  WriteFile(C() / "ZOV.EXE", bytes);
-  Handle handle;
-  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadOnly, handle), kOk);
   const auto* pattern = reinterpret_cast<const uint8_t*>(id.data());
   const auto length = static_cast<uint16_t>(id.size());
   const struct {
@@ -388,21 +397,28 @@ TEST_P(DosContractTest, FindLastFindsTheLastCopyInTheRange) {
       {copies[1], copies[1] + 6, copies[1]},
       {0, 5, -1},
   };
-  for (const auto& c : cases) {
+  ReadingSearchDos reading(*dos_);
+  for (Dos* const dos : {static_cast<Dos*>(dos_.get()), static_cast<Dos*>(&reading)}) {
+    SCOPED_TRACE(dos == &reading ? "reading" : "the host's");
+    WriteFile(C() / "ZOV.EXE", bytes);
+    Handle handle;
+    ASSERT_EQ(dos->Open("ZOV.EXE", Access::ReadOnly, handle), kOk);
+    for (const auto& c : cases) {
+      int64_t found = -2;
+      EXPECT_EQ(dos->FindLast(handle, c.start, c.stop, pattern, length, found), kOk)
+          << c.start << ".." << c.stop;
+      EXPECT_EQ(found, c.found) << c.start << ".." << c.stop;
+    }
     int64_t found = -2;
-    EXPECT_EQ(dos_->FindLast(handle, c.start, c.stop, pattern, length, found), kOk)
-        << c.start << ".." << c.stop;
-    EXPECT_EQ(found, c.found) << c.start << ".." << c.stop;
-  }
-  int64_t found = -2;
-  EXPECT_EQ(dos_->FindLast(99, 0, size, pattern, length, found), kInvalidHandle);
+    EXPECT_EQ(dos->FindLast(99, 0, size, pattern, length, found), kInvalidHandle);
 
-  // Cut to nothing through another handle, while this one is open.
-  Handle cutter;
-  ASSERT_EQ(dos_->Create("ZOV.EXE", cutter), kOk);
-  ASSERT_EQ(dos_->Close(cutter), kOk);
-  EXPECT_EQ(dos_->FindLast(handle, 0, size, pattern, length, found), kShortRead);
-  EXPECT_EQ(dos_->Close(handle), kOk);
+    // Cut to nothing through another handle, while this one is open.
+    Handle cutter;
+    ASSERT_EQ(dos->Create("ZOV.EXE", cutter), kOk);
+    ASSERT_EQ(dos->Close(cutter), kOk);
+    EXPECT_EQ(dos->FindLast(handle, 0, size, pattern, length, found), kShortRead);
+    EXPECT_EQ(dos->Close(handle), kOk);
+  }
 }
 
 TEST_P(DosContractTest, HandleAccessIsKept) {

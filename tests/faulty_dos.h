@@ -25,9 +25,8 @@ class FaultyDos : public dos::DosWrapper {
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
-  // A failing Read, Write, Seek, Commit or Replace does
-  // nothing; a failing Close still closes the file underneath, so no handle is
-  // left over.
+  // A failing Read, Write, Seek, Commit or Replace does nothing; a failing
+  // Close still closes the file underneath, so no handle is left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
   void FailNext(Op op, dos::ErrorCode code) { FailNth(op, 1, code); }
   // The disk takes only `bytes` more bytes in all: a write beyond them stores
@@ -41,9 +40,9 @@ class FaultyDos : public dos::DosWrapper {
   void Before(Op op, std::function<void(std::string_view path)> action) {
     before_[Index(op)] = std::move(action);
   }
-  // The nth Read from now on (1: the next one) asks for at most
-  // count bytes, once, so it delivers what a read of a file cut short there
-  // meanwhile delivers.
+  // The nth Read from now on (1: the next one) asks for at most count bytes,
+  // once, so it delivers what a read of a file cut short there meanwhile
+  // delivers.
   void ShortenNthRead(int n, uint32_t count) { shortRead_ = std::pair{n, count}; }
   // FreeBytes gives this figure for every drive.
   void SetFreeBytes(int32_t bytes) { freeBytes_ = bytes; }

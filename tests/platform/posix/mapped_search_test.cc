@@ -14,11 +14,13 @@
 #include <csignal>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/exe_patcher.h"
 #include "common/settings_block.h"
 #include "dos/byte_search.h"
+#include "dos/dos_wrapper.h"
 #include "platform/posix/bus_guard.h"
 #include "platform/posix/page_cache.h"
 #include "test_helpers.h"
@@ -208,40 +210,45 @@ TEST_F(MappedSearchTest, AFileCutByAnotherProcessEndsTheSearchAsCut) {
   EXPECT_GT(cuts, kRuns / 4);
 }
 
-// Through the patcher: a file cut short while it is searched fails the search
-// as a changed file, with nothing written.
-TEST(MappedSearchPatcherTest, AFileCutWhileSearchedFailsTheFindAsChanged) {
+// A Dos whose search finds the file cut short to a given length, by another
+// program, after the patcher has learnt its size.
+class CuttingDos : public dos::DosWrapper {
+ public:
+  CuttingDos(dos::Dos& host, std::filesystem::path path, int64_t length)
+      : DosWrapper(host), path_(std::move(path)), length_(length) {}
+  dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
+                          uint16_t length, int64_t& found) override {
+    EXPECT_EQ(truncate(path_.c_str(), length_), 0);
+    return DosWrapper::FindLast(handle, start, stop, pattern, length, found);
+  }
+
+ private:
+  std::filesystem::path path_;
+  int64_t length_;
+};
+
+// Through the patcher: a file cut short under the search fails it as a
+// changed file, cached or read from the disk, wherever the cut falls.
+TEST(MappedSearchPatcherTest, AFileCutUnderTheSearchFailsTheFindAsChanged) {
   TempDrives drives;
-  const auto dos = drives.MakeDos();
+  const auto host = drives.MakeDos();
   const auto path = drives.Root() / "ZOV.EXE";
   common::SettingsBlock block;
-  const int64_t size = 4 * kSegment;
+  const int64_t size = 3 * kSegment;
   Bytes bytes = ProgramLike(static_cast<size_t>(size), 3);
   std::copy(block.data(), block.data() + common::SettingsBlockSize, bytes.begin() + 64);
-  int changed = 0;
-  for (int run = 0; run < 10; ++run) {
-    WriteFile(path, bytes);
-    if (run % 2 == 1) Evict(path);
-    const pid_t cutter = fork();
-    ASSERT_GE(cutter, 0);
-    if (cutter == 0) {
-      usleep(static_cast<useconds_t>(run * 300));
-      _exit(truncate(path.c_str(), kSegment + run) == 0 ? 0 : 1);
-    }
-    common::ExePatcher patcher(*dos);
-    const bool opened = patcher.OpenAndFind("C:\\ZOV.EXE", common::StampMode::LeaveToSystem,
-                                            block.Id(), common::IdSize);
-    int status = 0;
-    ASSERT_EQ(waitpid(cutter, &status, 0), cutter);
-    if (opened) {
-      EXPECT_EQ(patcher.FoundOffset(), 64);
-      patcher.Close();
-    } else {
+  for (const int64_t length : {size - 1, kSegment + 5, int64_t{100}, int64_t{0}}) {
+    for (const bool cold : {false, true}) {
+      SCOPED_TRACE("cut to " + std::to_string(length) + (cold ? ", from the disk" : ", cached"));
+      WriteFile(path, bytes);
+      if (cold) Evict(path);
+      CuttingDos cutting(*host, path, length);
+      common::ExePatcher patcher(cutting);
+      EXPECT_FALSE(patcher.OpenAndFind("C:\\ZOV.EXE", common::StampMode::LeaveToSystem, block.Id(),
+                                       common::IdSize));
       EXPECT_EQ(patcher.OpenFailureCode(), common::kFileChanged);
-      ++changed;
     }
   }
-  EXPECT_GT(changed, 0);
 }
 
 // A page past the end of a cut file reads as zeros inside a guard and ends

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/posix/page_cache.h"
+
 namespace platform::posix {
 
 namespace {
@@ -56,8 +58,7 @@ bool BusGuard::Install() {
   static bool installed = false;
   static std::once_flag once;
   std::call_once(once, [] {
-    const long size = sysconf(_SC_PAGESIZE);
-    if (size > 0) pageSize = static_cast<uintptr_t>(size);
+    pageSize = PageSize();
     struct sigaction action {};
     action.sa_sigaction = OnBusError;
     action.sa_flags = SA_SIGINFO;

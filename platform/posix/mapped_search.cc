@@ -25,8 +25,7 @@ namespace {
 class Mapping {
  public:
   Mapping(int descriptor, int64_t offset, size_t length) {
-    const long page = sysconf(_SC_PAGESIZE);
-    const int64_t pageSize = page > 0 ? page : 4096;
+    const auto pageSize = static_cast<int64_t>(PageSize());
     base_ = offset / pageSize * pageSize;
     length_ = length + static_cast<size_t>(offset - base_);
     if (!BusGuard::Install()) return;

@@ -30,14 +30,6 @@ struct Cachestat {
 };
 std::atomic<bool> cachestatMissing{false};
 
-size_t PageSize() {
-  static const size_t size = [] {
-    const long page = sysconf(_SC_PAGESIZE);
-    return page > 0 ? static_cast<size_t>(page) : size_t{4096};
-  }();
-  return size;
-}
-
 // mincore(2) on the mapping: reliable for files the process may write; for
 // others newer kernels only tell which pages are mapped already.
 bool ResidentInMapping(const uint8_t* mapped, size_t count) {
@@ -57,6 +49,14 @@ bool ResidentInMapping(const uint8_t* mapped, size_t count) {
 }
 
 }  // namespace
+
+size_t PageSize() {
+  static const size_t size = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<size_t>(page) : size_t{4096};
+  }();
+  return size;
+}
 
 bool InPageCache(int descriptor, const uint8_t* mapped, int64_t offset, size_t count) {
   if (count == 0) return true;

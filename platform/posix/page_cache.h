@@ -14,4 +14,7 @@ namespace platform::posix {
 // cachestat). True when neither answers.
 bool InPageCache(int descriptor, const uint8_t* mapped, int64_t offset, size_t count);
 
+// The host's page size, read once.
+size_t PageSize();
+
 }  // namespace platform::posix

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/setting_values.h"
 #include "config/config_utility.h"
 #include "screen/line_editor.h"
 
@@ -28,7 +29,7 @@ uint8_t AskPort(screen::Screen& screen) {
     screen.WriteLn(std::string("                                 ") + port + ") Serial port " +
                    port);
   }
-  return static_cast<uint8_t>(screen.ReadKeyCharOf("1234") - '0');
+  return common::ComPortOfKey(screen.ReadKeyCharOf("1234")).value_or(0);
 }
 
 bool AskChangeIrq(screen::Screen& screen, uint8_t port, uint8_t defaultIrq) {
@@ -50,14 +51,14 @@ void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
   // column 24. Esc leaves the IRQ as it was. Typing a number replaces the
   // one shown: typed behind it, 12 over a 5 would be 51 and a beep.
   if (screen::LineEditor(screen, colors)
-          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", 1, 15, irq,
-                       screen::FirstKey::Replaces)) {
+          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", common::kLowestComIrq,
+                       common::kHighestComIrq, irq, screen::FirstKey::Replaces)) {
     block.SetComIrq(static_cast<uint8_t>(irq));
   }
   screen.HiddenCursor();
 }
 
-bool AskToneDialing(screen::Screen& screen) {
+common::DialMethod AskDialMethod(screen::Screen& screen) {
   DrawBanner(screen);
   screen.GotoXY(2, 15);
   screen.WriteLn("                   Tone dialing or Pulse dialing?... ");
@@ -65,7 +66,7 @@ bool AskToneDialing(screen::Screen& screen) {
   screen.WriteLn("                                 T) one");
   screen.WriteLn();
   screen.WriteLn("                                 P) ulse");
-  return screen::UpCase(screen.ReadKeyCharOf("TtPp")) == 'T';
+  return common::DialMethodOfKey(screen.ReadKeyCharOf("TtPp")).value_or(common::DialMethod::Pulse);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void RunModemSetup(screen::Screen& screen, const screen::ColorSet& colors,
   // default just shown.
   if (AskChangeIrq(screen, port, defaultIrq)) EnterIrq(screen, colors, block);
 
-  block.SetDialPrefix(AskToneDialing(screen) ? "ATDT" : "ATDP");
+  block.SetDialPrefix(common::DialPrefixOf(AskDialMethod(screen)));
 }
 
 }  // namespace config

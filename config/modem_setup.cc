@@ -1,6 +1,7 @@
 #include "config/modem_setup.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,13 @@ void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
   // column 24. Esc leaves the IRQ as it was. Typing a number replaces the
   // one shown: typed behind it, 12 over a 5 would be 51 and a beep.
   if (screen::LineEditor(screen, colors)
-          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", common::kLowestComIrq,
-                       common::kHighestComIrq, irq, screen::FirstKey::Replaces)) {
+          .ReadNumber(
+              "Enter the new IRQ address... ", 16, 25, "XX",
+              [](std::string_view text) -> std::optional<long> {
+                const std::optional<uint8_t> typed = common::ComIrqOf(text);
+                return typed ? std::optional<long>(*typed) : std::nullopt;
+              },
+              irq, screen::FirstKey::Replaces)) {
     block.SetComIrq(static_cast<uint8_t>(irq));
   }
   screen.HiddenCursor();

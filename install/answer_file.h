@@ -20,9 +20,9 @@
 //
 // A leading UTF-8 byte-order mark is passed over. Every value is checked here
 // for its kind and range, a target for being a full DOS path ("D" names the
-// root of D:) that fits the entry field (IsTargetEntry); what depends on the drives (a parent
-// that exists, room on the disk) is for the question it answers. Texts are
-// UTF-8 in the file and code page 437 in AnswerFile.
+// root of D:) that fits the entry field (IsTargetEntry); what depends on the
+// drives (a parent that exists, room on the disk) is for the question it
+// answers. Texts are UTF-8 in the file and code page 437 in AnswerFile.
 //
 // A file that opens with the recording's heading (Text) is a recording: the
 // heading says that a question without an answer stops the installation, so

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <functional>
 #include <memory>
 #include <string_view>
 
 #include "common/exe_patcher.h"
+#include "common/setting_values.h"
 #include "common/settings_block.h"
 #include "config/hot_key_choices.h"
 #include "config/settings_report.h"
@@ -28,56 +28,13 @@ constexpr std::string_view kUsage =
 constexpr std::array<std::string_view, 6> kSettingNames = {"popup", "paste", "modem",
                                                            "port",  "irq",   "dial"};
 
-// Upper case without blanks: "alt-left shift- page up" and "ALT-LEFT SHIFT-PAGE UP" meet.
-std::string Squeezed(std::string_view text) {
-  std::string squeezed;
-  for (const char c : dos::AsciiUpper(text))
-    if (c != ' ') squeezed += c;
-  return squeezed;
-}
-
-std::optional<unsigned> Number(std::string_view text, int base = 10) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// A key code as --show and --show --json write it: "0x0C19" or "3097".
-std::optional<unsigned> CodeNumber(std::string_view text) {
-  if (text.starts_with("0x") || text.starts_with("0X")) return Number(text.substr(2), 16);
-  return Number(text);
-}
-
-// The choice that value names: its letter, its code, its name, or its code and
-// name as the report writes them ("0x0C19 CTRL-ALT-P").
-std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string_view value) {
-  const std::string upper = dos::AsciiUpper(value);
-  if (upper.size() == 1) {
-    for (const HotKeyChoice& choice : table)
-      if (choice.letter == upper[0]) return choice.code;
-    return std::nullopt;
-  }
-  const auto byCode = [&](std::string_view text) -> std::optional<common::HotKeyCode> {
-    const auto code = CodeNumber(text);
-    for (const HotKeyChoice& choice : table)
-      if (code && choice.code == *code) return choice.code;
-    return std::nullopt;
-  };
-  const auto byName = [&](std::string_view text) -> std::optional<common::HotKeyCode> {
-    for (const HotKeyChoice& choice : table)
-      if (Squeezed(choice.confirmation) == Squeezed(text)) return choice.code;
-    return std::nullopt;
-  };
-  if (const auto code = byCode(value)) return code;
-  if (const auto code = byName(value)) return code;
-  const size_t blank = value.find(' ');
-  if (blank == std::string_view::npos) return std::nullopt;
-  const auto code = byCode(value.substr(0, blank));
-  return code && code == byName(value.substr(blank + 1)) ? code : std::nullopt;
-}
-
-// The change that one NAME=VALUE asks for, or nullopt with the line that refuses it.
+// The change that one NAME=VALUE asks for, or nullopt with the line that
+// refuses it. Each value goes by the rule that the menus and the installer's
+// answers use (setting_values.h, hot_key_choices.h). A value that names what
+// the field already holds leaves its bytes as they are, so whatever --show
+// printed of a block another program wrote is taken back unchanged: modem=yes
+// keeps a ModemPresent of 2 (which --show --json prints as true), dial=ATDT
+// keeps a prefix written "atdt".
 std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   const size_t equals = arg.find('=');
   const std::string name = dos::AsciiLower(arg.substr(0, equals));
@@ -99,31 +56,31 @@ std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   if (name == "modem") {
     const bool yes = lowerValue == "yes" || lowerValue == "true";
     if (yes || lowerValue == "no" || lowerValue == "false") {
-      const uint8_t present = yes ? 1 : 0;
-      return Change([present](common::SettingsBlock& b) { b.SetModemPresent(present); });
+      return Change([yes](common::SettingsBlock& b) {
+        if (yes != (b.ModemPresent() != 0)) b.SetModemPresent(yes ? 1 : 0);
+      });
     }
     refusal = prefix + "modem takes yes or no (or true or false)";
     return std::nullopt;
   }
-  if (name == "port" || name == "irq") {
-    const bool port = name == "port";
-    const unsigned highest = port ? 4 : 15;
-    // The report writes the port as COM3.
-    const std::string_view digits = port && lowerValue.starts_with("com") ? value.substr(3) : value;
-    if (const auto number = Number(digits); number && *number >= 1 && *number <= highest) {
-      const auto n = static_cast<uint8_t>(*number);
-      return port ? Change([n](common::SettingsBlock& b) { b.SetComPort(n); })
-                  : Change([n](common::SettingsBlock& b) { b.SetComIrq(n); });
-    }
-    refusal = prefix + name + " takes a number from 1 to " + std::to_string(highest) +
-              (port ? " (or COM1 to COM4)" : "");
+  if (name == "port") {
+    if (const auto port = common::ComPortOf(value))
+      return Change([n = *port](common::SettingsBlock& b) { b.SetComPort(n); });
+    refusal = prefix + "port takes a number from 1 to 4 (or COM1 to COM4)";
+    return std::nullopt;
+  }
+  if (name == "irq") {
+    if (const auto irq = common::ComIrqOf(value))
+      return Change([n = *irq](common::SettingsBlock& b) { b.SetComIrq(n); });
+    refusal = prefix + "irq takes a number from 1 to 15";
     return std::nullopt;
   }
   if (name == "dial") {
-    const bool tone = lowerValue == "tone" || lowerValue == "atdt";
-    if (tone || lowerValue == "pulse" || lowerValue == "atdp") {
-      const std::string prefixText = tone ? "ATDT" : "ATDP";
-      return Change([prefixText](common::SettingsBlock& b) { b.SetDialPrefix(prefixText); });
+    if (const auto method = common::DialMethodOf(value)) {
+      const std::string_view dialPrefix = common::DialPrefixOf(*method);
+      return Change([dialPrefix](common::SettingsBlock& b) {
+        if (dos::AsciiUpper(b.DialPrefix()) != dialPrefix) b.SetDialPrefix(dialPrefix);
+      });
     }
     refusal = prefix + "dial takes tone or pulse (or ATDT or ATDP)";
     return std::nullopt;

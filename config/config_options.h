@@ -23,6 +23,8 @@
 //   modem         yes or no (true or false)
 //   port          1 to 4 (COM1 to COM4)           irq  1 to 15
 //   dial          tone or ATDT, pulse or ATDP
+// A value that names what the field already holds leaves its bytes as they
+// are: dial=ATDT keeps a prefix written "atdt", modem=yes a ModemPresent of 2.
 //
 // --set goes through the patcher as the S key does: the block is written only
 // when it was found and loaded, at the offset where it was found, and success

@@ -1,7 +1,11 @@
-// The two tables of hot keys the configuration utility offers, lettered A to L.
+// The two tables of hot keys the configuration utility offers, lettered A to
+// L, and the one rule by which a key or a text names a row of one: the menus
+// and ZOVCFIG --set take a hot key alike.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/settings_block.h"
@@ -47,5 +51,16 @@ inline constexpr HotKeyTable PasteKeyChoices = {{
     {'K', "K)  ALT-RIGHT SHIFT-+", "ALT-RIGHT SHIFT-+", 0x090D},
     {'L', "L)  ALT-LEFT SHIFT-{", "ALT-LEFT SHIFT-{", 0x0A1A},
 }};
+
+// The row that a key chooses in a menu: its letter, in either case; nullptr
+// for any other key.
+const HotKeyChoice* ChoiceOfKey(const HotKeyTable& table, uint8_t key);
+
+// The code of the row that value names in table: its letter (as ChoiceOfKey),
+// its code in hex ("0x0C19", "0X0C19") or in decimal ("3097"), its
+// confirmation name with blanks and case aside ("ctrl-alt-p"), or code and
+// name of one row as a report writes them ("0x0C19 CTRL-ALT-P"); nullopt for
+// a value that names no row of table.
+std::optional<common::HotKeyCode> HotKeyOf(const HotKeyTable& table, std::string_view value);
 
 }  // namespace config

@@ -58,11 +58,10 @@ void RunHotKeyMenu(screen::Screen& screen, const HotKeyDialog& dialog,
     screen.HiddenCursor();
     // Each code counts as one key: a function key's 0 is an improper
     // selection, and its scan code is then read as the next key.
-    const uint8_t key = screen::UpCase(screen.ReadKeyChar());
-    if (key >= 'A' && key <= 'L') {
-      const HotKeyChoice& choice = dialog.choices[key - 'A'];
-      (block.*dialog.setField)(choice.code);
-      ShowConfirmation(screen, dialog, choice);
+    const uint8_t key = screen.ReadKeyChar();
+    if (const HotKeyChoice* choice = ChoiceOfKey(dialog.choices, key)) {
+      (block.*dialog.setField)(choice->code);
+      ShowConfirmation(screen, dialog, *choice);
       return;
     }
     if (key == screen::kEsc) return;

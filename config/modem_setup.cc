@@ -1,9 +1,11 @@
 #include "config/modem_setup.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/setting_values.h"
 #include "config/config_utility.h"
 #include "screen/line_editor.h"
 
@@ -28,7 +30,7 @@ uint8_t AskPort(screen::Screen& screen) {
     screen.WriteLn(std::string("                                 ") + port + ") Serial port " +
                    port);
   }
-  return static_cast<uint8_t>(screen.ReadKeyCharOf("1234") - '0');
+  return common::ComPortOfKey(screen.ReadKeyCharOf("1234")).value_or(0);
 }
 
 bool AskChangeIrq(screen::Screen& screen, uint8_t port, uint8_t defaultIrq) {
@@ -50,14 +52,19 @@ void EnterIrq(screen::Screen& screen, const screen::ColorSet& colors,
   // column 24. Esc leaves the IRQ as it was. Typing a number replaces the
   // one shown: typed behind it, 12 over a 5 would be 51 and a beep.
   if (screen::LineEditor(screen, colors)
-          .ReadInteger("Enter the new IRQ address... ", 16, 25, "XX", 1, 15, irq,
-                       screen::FirstKey::Replaces)) {
+          .ReadNumber(
+              "Enter the new IRQ address... ", 16, 25, "XX",
+              [](std::string_view text) -> std::optional<long> {
+                const std::optional<uint8_t> typed = common::ComIrqOf(text);
+                return typed ? std::optional<long>(*typed) : std::nullopt;
+              },
+              irq, screen::FirstKey::Replaces)) {
     block.SetComIrq(static_cast<uint8_t>(irq));
   }
   screen.HiddenCursor();
 }
 
-bool AskToneDialing(screen::Screen& screen) {
+common::DialMethod AskDialMethod(screen::Screen& screen) {
   DrawBanner(screen);
   screen.GotoXY(2, 15);
   screen.WriteLn("                   Tone dialing or Pulse dialing?... ");
@@ -65,7 +72,7 @@ bool AskToneDialing(screen::Screen& screen) {
   screen.WriteLn("                                 T) one");
   screen.WriteLn();
   screen.WriteLn("                                 P) ulse");
-  return screen::UpCase(screen.ReadKeyCharOf("TtPp")) == 'T';
+  return common::DialMethodOfKey(screen.ReadKeyCharOf("TtPp")).value_or(common::DialMethod::Pulse);
 }
 
 }  // namespace
@@ -84,7 +91,7 @@ void RunModemSetup(screen::Screen& screen, const screen::ColorSet& colors,
   // default just shown.
   if (AskChangeIrq(screen, port, defaultIrq)) EnterIrq(screen, colors, block);
 
-  block.SetDialPrefix(AskToneDialing(screen) ? "ATDT" : "ATDP");
+  block.SetDialPrefix(common::DialPrefixOf(AskDialMethod(screen)));
 }
 
 }  // namespace config

@@ -122,7 +122,11 @@ ErrorCode ParseDosPath(std::string_view path, uint8_t currentDrive,
     path.remove_prefix(1);
   }
   // One separator may close the path: "C:\PBOOK\" names the folder C:\PBOOK.
-  if (path.size() > 1 && IsSeparator(path.back())) path.remove_suffix(1);
+  // A second one before it closes an empty name, as in "C:\A\\B".
+  if (path.size() > 1 && IsSeparator(path.back())) {
+    path.remove_suffix(1);
+    if (IsSeparator(path.back())) return kPathNotFound;
+  }
   if (const ErrorCode error = ApplyNames(path, true, parsed.names); error != kOk) return error;
   result = std::move(parsed);
   return kOk;

@@ -31,7 +31,7 @@ using CurrentDirOf = std::function<std::string(uint8_t drive)>;
 // dot of a name without an extension ("A." is A).
 // Names too long for DOS, or with more dots than one, are kept whole.
 //   kPathNotFound: an empty path, a drive that is not a letter, an empty name
-//                  ("C:\A\\B", "C:\ \B"), a name with a character DOS
+//                  ("C:\A\\B", "C:\ \B", "C:\A\\"), a name with a character DOS
 //                  refuses, or a folder's name that kFileNotFound names.
 //   kFileNotFound: a path that begins with a blank, or a final name of dots
 //                  only or with a dot after its extension ("C:\...", "C:\A.B.").

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <map>
 
+#include "common/setting_values.h"
 #include "dos/ascii_case.h"
 #include "dos/code_page_437.h"
-#include "dos/dos_path.h"
 #include "install/target_dir.h"
 
 namespace install {
@@ -36,29 +36,6 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
-// text as a number from low to high, written without leading zeros; none
-// when it is no such number.
-std::optional<std::string> NumberFromTo(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  int number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + (c - '0');
-  }
-  if (number < low || number > high) return std::nullopt;
-  return std::to_string(number);
-}
-
-// A full DOS path as the entry field takes it: "D" and "D:" name the root.
-bool IsTarget(std::string_view target) {
-  if (target.size() > static_cast<size_t>(TargetEntryMaxLength)) return false;
-  const std::string dir = NormaliseTargetDir(target);
-  if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return false;
-  dos::DosPath parsed;
-  return dos::ParseDosPath(
-             dir, 0, [](uint8_t) { return std::string("\\"); }, parsed) == dos::kOk;
-}
-
 // Sets the answer of name from value; false with what the name takes.
 bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
           std::string& takes) {
@@ -73,7 +50,7 @@ bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
   };
   if (name == "target") {
     const std::string target = dos::Utf8ToCp437(value);
-    if (!IsTarget(target)) {
+    if (!IsTargetEntry(target)) {
       takes = "a full DOS path of at most 50 characters, such as C:\\PBOOK";
       return false;
     }
@@ -85,22 +62,32 @@ bool Take(AnswerFile& answers, const std::string& name, std::string_view value,
   if (name == "root") return yesNo(answers.root);
   if (name == "dialing") return yesNo(answers.dialing);
   if (name == "modem") return yesNo(answers.modem);
+  // Each value in the form a recording writes it, which the keys give.
   if (name == "port") {
-    answers.port = NumberFromTo(value, 1, 4);
-    if (!answers.port) takes = "a number from 1 to 4";
-    return answers.port.has_value();
+    const std::optional<uint8_t> port = common::ComPortOf(value);
+    if (!port) {
+      takes = "a number from 1 to 4";
+      return false;
+    }
+    answers.port = std::to_string(*port);
+    return true;
   }
   if (name == "irq") {
-    answers.irq = lower == "default" ? lower : NumberFromTo(value, 1, 15);
-    if (!answers.irq) takes = "default or a number from 1 to 15";
-    return answers.irq.has_value();
+    const std::optional<uint8_t> irq = common::ComIrqOf(value);
+    if (lower != "default" && !irq) {
+      takes = "default or a number from 1 to 15";
+      return false;
+    }
+    answers.irq = irq ? std::to_string(*irq) : lower;
+    return true;
   }
   // dial
-  if (lower != "tone" && lower != "pulse") {
+  const std::optional<common::DialMethod> method = common::DialMethodOf(value);
+  if (!method) {
     takes = "tone or pulse";
     return false;
   }
-  answers.dial = lower == "tone" ? 'T' : 'P';
+  answers.dial = common::DialPrefixOf(*method).back();
   return true;
 }
 
@@ -204,7 +191,10 @@ std::string AnswerFile::Text() const {
   if (modem) text += "modem = " + YesNo(*modem) + "\n";
   if (port) text += "port = " + *port + "\n";
   if (irq) text += "irq = " + *irq + "\n";
-  if (dial) text += std::string("dial = ") + (*dial == 'T' ? "tone" : "pulse") + "\n";
+  if (dial) {
+    const auto method = common::DialMethodOfKey(static_cast<uint8_t>(*dial));
+    if (method) text += "dial = " + std::string(common::DialMethodName(*method)) + "\n";
+  }
   return text;
 }
 

@@ -10,15 +10,19 @@
 //   root      yes or no: install into a drive's root directory
 //   dialing   yes or no: enable dialing support (none: no)
 //   modem     yes or no: a modem is there
-//   port      the serial port, 1 to 4
+//   port      the serial port, 1 to 4 (or COM1 to COM4)
 //   irq       default (keep the IRQ loaded) or a number from 1 to 15
-//   dial      tone or pulse
+//   dial      tone or pulse (or ATDT or ATDP)
+//
+// port, irq and dial go by the rules of common/setting_values.h, which the
+// installer's keys and IRQ entry follow too; a recording writes them as
+// "port = 3", "irq = 15" and "dial = tone".
 //
 // A leading UTF-8 byte-order mark is passed over. Every value is checked here
 // for its kind and range, a target for being a full DOS path ("D" names the
-// root of D:) that fits the entry field; what depends on the drives (a parent
-// that exists, room on the disk) is for the question it answers. Texts are
-// UTF-8 in the file and code page 437 in AnswerFile.
+// root of D:) that fits the entry field (IsTargetEntry); what depends on the
+// drives (a parent that exists, room on the disk) is for the question it
+// answers. Texts are UTF-8 in the file and code page 437 in AnswerFile.
 //
 // A file that opens with the recording's heading (Text) is a recording: the
 // heading says that a question without an answer stops the installation, so

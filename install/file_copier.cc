@@ -47,6 +47,20 @@ int64_t InstallFilesSize(dos::Dos& dos) {
   return total;
 }
 
+std::vector<UnreadableFile> UnreadableInstallFiles(dos::Dos& dos) {
+  std::vector<UnreadableFile> unreadable;
+  for (const InstallFile& file : InstallFileList) {
+    dos::Handle handle = -1;
+    const dos::ErrorCode code = dos.Open(SourcePath(dos, file.name), dos::Access::ReadOnly, handle);
+    if (code == dos::kOk) {
+      dos.Close(handle);
+    } else {
+      unreadable.push_back({file.name, code});
+    }
+  }
+  return unreadable;
+}
+
 int ProgressPercent(uint16_t weight, uint16_t total) {
   const auto hundredths = static_cast<uint16_t>(weight * 100);
   return static_cast<int>(std::lround(static_cast<double>(hundredths) / total));

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/installer.h"
 
@@ -62,6 +63,16 @@ std::string SourcePath(dos::Dos& dos, std::string_view name);
 // directory as they are now; a file that cannot be opened counts 0 (its copy
 // fails on its own).
 int64_t InstallFilesSize(dos::Dos& dos);
+
+struct UnreadableFile {
+  std::string_view name;
+  dos::ErrorCode code;  // of the open that failed: kFileNotFound for one not there
+};
+
+// The files of InstallFileList that the current directory does not hold ready
+// to be read, in the list's order, each with the code its open gave; empty
+// when all eight are there.
+std::vector<UnreadableFile> UnreadableInstallFiles(dos::Dos& dos);
 
 // weight * 100 / total, rounded to the nearest whole number (61 for 20 of 33).
 int ProgressPercent(uint16_t weight, uint16_t total);

@@ -1,19 +1,12 @@
 #include "install/recording_answers.h"
 
+#include "common/setting_values.h"
 #include "install/installer.h"
+#include "install/settings_step.h"
+#include "install/target_dir.h"
 #include "screen/key_press.h"
 
 namespace install {
-namespace {
-
-std::string FirstWord(std::string_view line) {
-  const size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  line.remove_prefix(start);
-  return std::string(line.substr(0, line.find_first_of(" \t")));
-}
-
-}  // namespace
 
 RecordingAnswers::RecordingAnswers(screen::ProgramHost& host, std::string path)
     : host_(host), path_(std::move(path)) {}
@@ -75,14 +68,15 @@ uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view
       answers_.modem = yes;
       break;
     case Question::Port:
-      answers_.port = std::string(1, static_cast<char>(key));
+      if (const auto port = common::ComPortOfKey(key)) answers_.port = std::to_string(*port);
       break;
     case Question::ChangeIrq:
       // Yes is recorded with the number typed next.
       if (no) answers_.irq = "default";
       break;
     case Question::DialMethod:
-      answers_.dial = key == 'T' || key == 't' ? 'T' : 'P';
+      if (const auto method = common::DialMethodOfKey(key))
+        answers_.dial = common::DialPrefixOf(*method).back();
       break;
     default:
       return key;
@@ -93,16 +87,23 @@ uint8_t RecordingAnswers::Key(Installer& in, Question question, std::string_view
 
 void RecordingAnswers::EditTarget(Installer& in, std::string& target) {
   KeyboardAnswers::EditTarget(in, target);
-  answers_.target = target;
+  // A target that is no full path is refused by the flow and by a replay
+  // alike; the replay stops at the default path, which it has no answer for.
+  if (IsTargetEntry(target)) {
+    answers_.target = target;
+  } else {
+    answers_.target.reset();
+  }
   Save();
 }
 
 std::string RecordingAnswers::IrqLine(Installer& in) {
   std::string line = KeyboardAnswers::IrqLine(in);
-  // A word that is no number is refused, and no file of answers holds it.
-  if (std::string word = FirstWord(line);
-      !word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
-    answers_.irq = std::move(word);
+  // Only the number that the flow takes is written, in the form a file of
+  // answers reads: 000015 as 15. One the flow refuses is not, so a run that
+  // ends while it asks again leaves no IRQ that a replay would refuse.
+  if (const std::optional<uint8_t> irq = IrqOfLine(line)) {
+    answers_.irq = std::to_string(*irq);
     Save();
   }
   return line;

@@ -41,6 +41,21 @@ uint8_t ScriptedAnswers::OnlyYes(const std::optional<bool>& answer, const std::s
   Stop(Quoted(question) + " is answered no" + add);
 }
 
+void ScriptedAnswers::CheckInstallFiles(Installer& in) const {
+  const std::vector<UnreadableFile> unreadable = UnreadableInstallFiles(in.dos);
+  if (unreadable.empty()) return;
+  std::string files;
+  for (const UnreadableFile& file : unreadable) {
+    files += (files.empty() ? "" : ", ") + std::string(file.name) + " (error " +
+             std::to_string(file.code) + ", " + std::string(dos::ErrorText(file.code)) + ")";
+  }
+  std::string currentDir;
+  in.dos.CurrentDir(0, currentDir);
+  dos::EndProgram(1, "Dovrin Phone was not installed: the distribution files to copy from " +
+                         dos::Cp437ToUtf8(currentDir) + " are not all there: " + files +
+                         "; start INSTALL.EXE --answers in the folder that holds all eight");
+}
+
 uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view keys) {
   const std::string target = dos::Cp437ToUtf8(in.TargetDir);
   switch (question) {
@@ -52,6 +67,7 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
         out_ << "Dovrin Phone was not installed: " << fileName_ << " answers install = no\n";
         return 'N';
       }
+      CheckInstallFiles(in);
       return 'Y';
     case Question::DefaultPath:
       // The flow comes back here only after refusing a typed target, and

@@ -6,7 +6,9 @@
 // otherwise have defaults) or refuses the one given, naming the question and
 // the answer to add;
 // also where the target cannot be made, the disk is too full, a file cannot
-// be copied or the settings cannot be stored.
+// be copied or the settings cannot be stored. Before anything is made, it
+// stops with exit code 1 when the current directory lacks one of the eight
+// files to copy, naming those it lacks.
 //
 // What the screen would show as progress goes to out instead: a line for each
 // file copied with the percentage reached, the store result, and a last line
@@ -35,6 +37,9 @@ class ScriptedAnswers : public AnswerSource {
 
  private:
   [[noreturn]] void Stop(const std::string& line) const;
+  // Ends the installation, before anything is made, when a distribution file
+  // cannot be read from the current directory, naming each such file.
+  void CheckInstallFiles(Installer& in) const;
   // A yes or no answer as its key; stops with "add NAME = yes" when absent.
   uint8_t YesNo(const std::optional<bool>& answer, std::string_view question,
                 std::string_view name) const;

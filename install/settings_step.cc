@@ -1,10 +1,10 @@
 #include "install/settings_step.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
 #include "common/exe_patcher.h"
+#include "common/setting_values.h"
 #include "install/documentation.h"
 #include "install/file_copier.h"
 
@@ -17,23 +17,6 @@ constexpr uint8_t kStoreFailedAttr = 0x04;
 constexpr int kStoreFailedPause = 3000;
 constexpr int kIrqCol = 46, kIrqRow = 3;
 constexpr int kDefaultIrqCol = 33, kDefaultIrqRow = 3;
-
-std::string_view FirstWord(std::string_view line) {
-  const size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  line.remove_prefix(start);
-  return line.substr(0, line.find_first_of(" \t"));
-}
-
-// The first word of line as a whole decimal number from 1 to 15.
-std::optional<int> ParseIrqEntry(std::string_view line) {
-  const std::string_view word = FirstWord(line);
-  int irq = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), irq);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  if (irq < 1 || irq > 15) return std::nullopt;
-  return irq;
-}
 
 void ReadNewIrq(Installer& in) {
   screen::Screen& screen = in.screen;
@@ -49,8 +32,8 @@ void ReadNewIrq(Installer& in) {
       line = in.answers.IrqLine(in);
     } while (FirstWord(line).empty());
     screen.HiddenCursor();
-    if (const std::optional<int> irq = ParseIrqEntry(line)) {
-      in.Block.SetComIrq(static_cast<uint8_t>(*irq));
+    if (const std::optional<uint8_t> irq = IrqOfLine(line)) {
+      in.Block.SetComIrq(*irq);
       return;
     }
   }
@@ -101,6 +84,17 @@ void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string
 
 }  // namespace
 
+std::string_view FirstWord(std::string_view line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
+std::optional<uint8_t> IrqOfLine(std::string_view line) {
+  return common::ComIrqOf(FirstWord(line));
+}
+
 void RunSettingsStep(Installer& in) {
   // The patcher leaves every failure in its status, so a block that was not
   // found or not loaded is never stored.
@@ -140,11 +134,11 @@ void InstallerModemSetup(Installer& in) {
     const std::string digit = std::to_string(port);
     in.WriteCentred(digit + ") Serial port  " + digit, port + 2, kTextAttr);
   }
-  const int port = in.Ask(Question::Port, "1234") - '0';
-  in.Block.SetComPort(static_cast<uint8_t>(port));
+  const uint8_t port = common::ComPortOfKey(in.Ask(Question::Port, "1234")).value_or(0);
+  in.Block.SetComPort(port);
 
   in.ClearWindow();
-  const int defaultIrq = common::DefaultIrq(static_cast<uint8_t>(port));
+  const int defaultIrq = common::DefaultIrq(port);
   in.WriteCentred("The default IRQ for Com Port " + std::to_string(port) + " is", 2, kTextAttr);
   in.WriteCentred("IRQ         ", 3, kTextAttr);
   screen.GotoXY(kDefaultIrqCol, kDefaultIrqRow);
@@ -159,8 +153,8 @@ void InstallerModemSetup(Installer& in) {
   in.WriteCentred("Does your modem use Pulse or Tone dialing?", 2, kTextAttr);
   in.WriteCentred("P)ulse", 4, kTextAttr);
   in.WriteCentred("T)one ", 5, kTextAttr);
-  const uint8_t method = in.Ask(Question::DialMethod, "PpTt");
-  in.Block.SetDialPrefix(method == 'T' || method == 't' ? "ATDT" : "ATDP");
+  const auto method = common::DialMethodOfKey(in.Ask(Question::DialMethod, "PpTt"));
+  in.Block.SetDialPrefix(common::DialPrefixOf(method.value_or(common::DialMethod::Pulse)));
 }
 
 }  // namespace install

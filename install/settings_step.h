@@ -8,6 +8,10 @@
 // all and "Error storing configuration data" is shown.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "install/installer.h"
 
 namespace install {
@@ -19,5 +23,12 @@ namespace install {
 // the dialing method, and sets ComPort, perhaps ComIrq, and DialPrefix of the
 // working block.
 void InstallerModemSetup(Installer& installer);
+
+// The first word of line, blanks and tabs around it passed over; empty when
+// the line holds none.
+std::string_view FirstWord(std::string_view line);
+// The IRQ that a line typed at "Enter the new IRQ... " gives: its first word
+// as common::ComIrqOf takes it, the rest of the line passed over.
+std::optional<uint8_t> IrqOfLine(std::string_view line);
 
 }  // namespace install

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dos/dos_path.h"
 #include "install/file_copier.h"
 #include "screen/key_press.h"
 
@@ -123,6 +124,15 @@ std::string NormaliseTargetDir(std::string_view entry) {
   if (dir.size() == 1) dir += ":\\";
   if (dir.size() == 2) dir += "\\";
   return screen::UpCaseString(dir);
+}
+
+bool IsTargetEntry(std::string_view entry) {
+  if (entry.size() > static_cast<size_t>(TargetEntryMaxLength)) return false;
+  const std::string dir = NormaliseTargetDir(entry);
+  if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return false;
+  dos::DosPath parsed;
+  return dos::ParseDosPath(
+             dir, 0, [](uint8_t) { return std::string("\\"); }, parsed) == dos::kOk;
 }
 
 std::string DeriveParentDir(std::string_view target) {

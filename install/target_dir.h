@@ -32,6 +32,14 @@ void SettleTargetDir(Installer& installer);
 // then two characters get "\" appended, then the whole is upper-cased.
 std::string NormaliseTargetDir(std::string_view entry);
 
+// Whether entry, typed into the target field, names a full DOS path: at most
+// TargetEntryMaxLength characters that NormaliseTargetDir makes a drive
+// letter, a colon, a backslash and names that DOS takes ("d" and "D:" are the
+// root of D:). What depends on the drives, a parent that exists or room on the
+// disk, is not looked at. A file of answers takes only such a target, and a
+// recording writes no other.
+bool IsTargetEntry(std::string_view entry);
+
 // The directory that must exist before target can be made: target up to its
 // last backslash, a trailing backslash passed over unless it follows a colon,
 // with a backslash appended when fewer than three characters remain

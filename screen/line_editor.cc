@@ -108,16 +108,18 @@ bool EditField(Screen& screen, const FieldPlace& field, FirstKey first, std::str
   }
 }
 
-// A decimal number with an optional minus sign, blanks around it allowed.
-std::optional<long> ParseNumber(const std::string& text) {
+// The text of a field without the blanks that pad it.
+std::string_view Unpadded(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  const size_t last = text.find_last_not_of(' ');
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A decimal number with an optional minus sign.
+std::optional<long> ParseNumber(std::string_view text) {
   long number = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, number);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
   return number;
 }
 
@@ -150,16 +152,27 @@ LineEditor::LineEditor(Screen& screen, const ColorSet& colors) : screen_(screen)
 
 bool LineEditor::ReadInteger(std::string_view prompt, int row, int col, std::string_view picture,
                              long lo, long hi, long& value, FirstKey first) {
+  return ReadNumber(
+      prompt, row, col, picture,
+      [lo, hi](std::string_view text) -> std::optional<long> {
+        const std::optional<long> number = ParseNumber(text);
+        if (!number || *number < lo || *number > hi) return std::nullopt;
+        return number;
+      },
+      value, first);
+}
+
+bool LineEditor::ReadNumber(std::string_view prompt, int row, int col, std::string_view picture,
+                            const NumberRule& rule, long& value, FirstKey first) {
   FieldPlace field;
   field.width = field.maxLength = picture.size();
   std::string text = std::to_string(value);
   long number = value;
   const bool accepted = RunEditor(screen_, colors_, prompt, row, col, field, first, text,
                                   [&](const std::string& typed) {
-                                    const std::optional<long> parsed = ParseNumber(typed);
-                                    if (!parsed || *parsed < lo || *parsed > hi) return false;
-                                    number = *parsed;
-                                    return true;
+                                    const std::optional<long> parsed = rule(Unpadded(typed));
+                                    if (parsed) number = *parsed;
+                                    return parsed.has_value();
                                   });
   if (accepted) value = number;
   return accepted;

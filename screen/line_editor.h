@@ -7,6 +7,8 @@
 // and position are put back afterwards.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,13 @@ class LineEditor {
   // 100 ms) and editing goes on. Esc returns false with value unchanged.
   bool ReadInteger(std::string_view prompt, int row, int col, std::string_view picture, long lo,
                    long hi, long& value, FirstKey first = FirstKey::Edits);
+
+  // The number that a field's text names, its padding blanks passed over;
+  // nullopt for a text that names none.
+  using NumberRule = std::function<std::optional<long>(std::string_view text)>;
+  // As ReadInteger, with the numbers that rule takes in place of lo..hi.
+  bool ReadNumber(std::string_view prompt, int row, int col, std::string_view picture,
+                  const NumberRule& rule, long& value, FirstKey first = FirstKey::Edits);
 
   // A field width columns wide holding up to maxLength characters, starting
   // with text. Enter stores the edited text and returns true; Esc returns false

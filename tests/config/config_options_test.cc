@@ -162,6 +162,9 @@ TEST(ConfigOptions, SetWritesWhatTheMenusWrite) {
       {"AiS", {"--set", "paste=i"}},
       {"PHAFS", {"--set", "popup=alt-left shift-p", "paste=ALT-LEFT SHIFT- PAGE UP"}},
       {"PLS", {"--set", "popup=0x0c47"}},
+      {"PGS", {"--set", "popup=0X0C19"}},
+      {"PLS", {"--set", "popup=0X0C47 ctrl-alt-home"}},
+      {"CY4Y\b\b12\rTS", {"--set", "modem=yes", "port=04", "irq=00012", "dial=tone"}},
       {"CNS", {"--set", "modem=no"}},
       {"CY4Y\b\b12\rTS", {"--set", "modem=yes", "port=4", "irq=12", "dial=tone"}},
       {"CY1NpS", {"--set", "dial=pulse", "port=1", "modem=YES"}},
@@ -261,6 +264,98 @@ TEST(ConfigOptions, SetTakesBackWhatShowPrints) {
       run.config.PlaceExe(to);
       ASSERT_EQ(run.Run(args), 0) << run.err;
       EXPECT_EQ(run.config.ExeBytes(), wanted);
+    }
+  }
+}
+
+// A block another program wrote may hold what neither menu writes. Whatever
+// --show or --show --json prints of it, --set takes back without changing a
+// byte (and a dry run finds nothing to change), or refuses with the line that
+// says what the setting takes, before the file is opened.
+TEST(ConfigOptions, SetOfWhatShowPrintsLeavesTheBytesOrSaysWhyNot) {
+  const std::string kModemTakes = "modem takes yes or no (or true or false)";
+  const std::string kPortTakes = "port takes a number from 1 to 4 (or COM1 to COM4)";
+  const std::string kIrqTakes = "irq takes a number from 1 to 15";
+  const std::string kDialTakes = "dial takes tone or pulse (or ATDT or ATDP)";
+  const std::string kPopupTakes =
+      "popup takes a letter A to L of its menu, the name shown for it (CTRL-ALT-P) or its code "
+      "(0x0C19 or 3097)";
+  const std::string kPasteTakes =
+      "paste takes a letter A to L of its menu, the name shown for it (CTRL-ALT-A) or its code "
+      "(0x0C1E or 3102)";
+  struct Case {
+    const char* what;
+    std::function<void(common::SettingsBlock&)> write;
+    std::string name, label, key;
+    std::string textTakes = {}, jsonTakes = {};  // empty: taken back unchanged
+  };
+  using B = common::SettingsBlock;
+  const auto byte = [](size_t offset, uint8_t value) {
+    return [=](B& b) { b.data()[offset] = value; };
+  };
+  const Case cases[] = {
+      {"a lower-case tone prefix", [](B& b) { b.SetDialPrefix("atdt"); }, "dial",
+       "Dial prefix:", "dial_prefix"},
+      {"a mixed-case pulse prefix", [](B& b) { b.SetDialPrefix("AtDp"); }, "dial",
+       "Dial prefix:", "dial_prefix"},
+      {"a prefix with bytes behind its length",
+       [](B& b) {
+         b.SetDialPrefix("ATDT9,,,");
+         b.SetDialPrefix("ATDT");
+       },
+       "dial", "Dial prefix:", "dial_prefix"},
+      {"a prefix with a dial-out digit", [](B& b) { b.SetDialPrefix("ATDT9W"); }, "dial",
+       "Dial prefix:", "dial_prefix", kDialTakes, kDialTakes},
+      {"an empty prefix", [](B& b) { b.SetDialPrefix(""); }, "dial", "Dial prefix:", "dial_prefix",
+       kDialTakes, kDialTakes},
+      {"a modem byte of 2", byte(B::kModemPresentOffset, 2), "modem",
+       "Modem present:", "modem_present", kModemTakes},
+      {"a modem byte of 255", byte(B::kModemPresentOffset, 255), "modem",
+       "Modem present:", "modem_present", kModemTakes},
+      {"no modem", byte(B::kModemPresentOffset, 0), "modem", "Modem present:", "modem_present"},
+      {"port 0", byte(B::kComPortOffset, 0), "port", "Serial port:", "serial_port", kPortTakes,
+       kPortTakes},
+      {"port 5", byte(B::kComPortOffset, 5), "port", "Serial port:", "serial_port", kPortTakes,
+       kPortTakes},
+      {"port 4", byte(B::kComPortOffset, 4), "port", "Serial port:", "serial_port"},
+      {"IRQ 0", byte(B::kComIrqOffset, 0), "irq", "IRQ:", "irq", kIrqTakes, kIrqTakes},
+      {"IRQ 16", byte(B::kComIrqOffset, 16), "irq", "IRQ:", "irq", kIrqTakes, kIrqTakes},
+      {"IRQ 255", byte(B::kComIrqOffset, 255), "irq", "IRQ:", "irq", kIrqTakes, kIrqTakes},
+      {"IRQ 15", byte(B::kComIrqOffset, 15), "irq", "IRQ:", "irq"},
+      {"a pop-up key in neither menu", [](B& b) { b.SetPopupHotKey(0x1234); }, "popup",
+       "Pop-up hot key:", "popup_hot_key\": {\"code", kPopupTakes, kPopupTakes},
+      {"a paste key as the pop-up key", [](B& b) { b.SetPopupHotKey(0x0C1E); }, "popup",
+       "Pop-up hot key:", "popup_hot_key\": {\"code", kPopupTakes, kPopupTakes},
+      {"a pop-up key as the paste key", [](B& b) { b.SetPasteHotKey(0x0C19); }, "paste",
+       "Paste hot key:", "paste_hot_key\": {\"code", kPasteTakes, kPasteTakes},
+      {"a paste key of two words", [](B& b) { b.SetPasteHotKey(0x0A49); }, "paste",
+       "Paste hot key:", "paste_hot_key\": {\"code"},
+  };
+  for (const Case& c : cases) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (json ? ", --show --json" : ", --show"));
+      OptionsRun run;
+      common::SettingsBlock block = LoadedBlock();
+      c.write(block);
+      const Bytes file = run.config.PlaceExe(block);
+      ASSERT_EQ(run.Run(json ? std::vector<std::string>{"--show", "--json"}
+                             : std::vector<std::string>{"--show"}),
+                0)
+          << run.err;
+      const std::string setting =
+          c.name + "=" + (json ? JsonValue(run.out, c.key) : ShownValue(run.out, c.label));
+      const std::string& takes = json ? c.jsonTakes : c.textTakes;
+      SCOPED_TRACE(setting);
+      if (takes.empty()) {
+        ASSERT_EQ(run.Run({"--set", "--dry-run", setting}), 0) << run.err;
+        EXPECT_EQ(run.out, "Nothing would change.\n");
+        ASSERT_EQ(run.Run({"--set", setting}), 0) << run.err;
+      } else {
+        EXPECT_EQ(run.Run({"--set", setting}), 2);
+        EXPECT_EQ(run.err, "ZOVCFIG.EXE: " + setting + ": " + takes + "\n");
+        EXPECT_FALSE(run.config.ExeWritten());
+      }
+      EXPECT_EQ(run.config.ExeBytes(), file);
     }
   }
 }

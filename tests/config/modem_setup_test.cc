@@ -112,6 +112,9 @@ TEST(ModemSetup, PathsStoreTheirFields) {
       {"IRQ 15, the upper limit", "Y1Y\b\b15\rP", 1, 1, 15, "ATDP"},
       {"IRQ 12 typed over the 5", "Y2Y12\rT", 1, 2, 12, "ATDT"},
       {"IRQ 7 typed over the 5", "Y4Y7\rp", 1, 4, 7, "ATDP"},
+      // As the installer and --set take them: a leading zero, and the field's blanks.
+      {"IRQ 09 with its leading zero", "Y2Y09\rT", 1, 2, 9, "ATDT"},
+      {"IRQ 8 behind a blank", "Y2Y 8\rT", 1, 2, 8, "ATDT"},
       // Esc is "\033" here, so that no digit or letter after it joins the escape.
       {"ignored keys at every screen",
        "\033x\r5Y"
@@ -139,7 +142,7 @@ TEST(ModemSetup, PathsStoreTheirFields) {
 }
 
 TEST(ModemSetup, RefusedIrqBeepsAndKeepsTheUserInTheField) {
-  const std::vector<std::string> refused = {"0", "16", "", "ab", "-1"};
+  const std::vector<std::string> refused = {"0", "00", "16", "", "ab", "-1", "+5", "5x"};
   for (const std::string& text : refused) {
     SCOPED_TRACE("IRQ \"" + text + "\"");
     ConfigRun run;

@@ -89,6 +89,10 @@ TEST(ParseDosPathTest, RefusedPathsGiveDosCodes) {
       {"", kPathNotFound},
       {"C:\\A\\\\B", kPathNotFound},
       {"C:\\\\", kPathNotFound},
+      // One separator may end a path; a second one closes an empty name.
+      {"C:\\PBOOK\\X\\\\", kPathNotFound},
+      {"A\\/", kPathNotFound},
+      {"C:\\\\\\", kPathNotFound},
       {"\\\\SERVER\\A", kPathNotFound},
       {"1:\\A", kPathNotFound},
       {":\\A", kPathNotFound},

@@ -163,6 +163,11 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
       {"a folder that cannot be made", "",
        "site.ans: Cannot create C:\\A+B: Invalid path...; add a target that can be made", false,
        nullptr, [](install::AnswerFile& answers) { answers.target = "C:\\A+B"; }},
+      // Two backslashes at the end name no folder, though the one before them exists.
+      {"a target ending in two backslashes", "existing = yes\n",
+       "site.ans: Cannot create C:\\PBOOK\\X\\\\: Invalid path...; add a target that can be made",
+       false, [](InstallRun& run) { fs::create_directories(run.drives.Root() / "PBOOK" / "X"); },
+       [](install::AnswerFile& answers) { answers.target = "C:\\PBOOK\\X\\\\"; }},
       {"a folder where a file is", "target = C:\\FILE\n",
        "site.ans: Cannot create C:\\FILE: Invalid path...; add a target that can be made", false,
        [](InstallRun& run) { testing_support::WriteFile(run.drives.Root() / "FILE", "x"); }},
@@ -190,8 +195,9 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
        "site.ans: WARNING...not enough space to install Dovrin Phone in C:\\PBOOK: approximately "
        "500K free disk space is needed",
        false, [](InstallRun& run) { run.Dos().SetFreeBytes(499999); }},
-      {"a file that is not there", "", "Error transferring file README.1ST to destination.", false,
-       [](InstallRun& run) { fs::remove(run.Dist() / "README.1ST"); }},
+      {"a file that cannot be copied", "existing = yes\n",
+       "Error transferring file README.1ST to destination.", false,
+       [](InstallRun& run) { fs::create_directories(run.Target() / "README.1ST"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +213,45 @@ TEST(ScriptedInstall, StopsWhereAnAnswerIsMissingOrRefused) {
       EXPECT_EQ(testing_support::ReadFile(zov), DistributionFiles().at("ZOV.EXE"));
     }
   }
+}
+
+// Without all eight files to copy the installation stops before it makes or
+// copies anything, naming each file it lacks, so a rerun in the right folder
+// needs no "existing = yes".
+TEST(ScriptedInstall, ChecksTheFilesToCopyBeforeAnythingIsMade) {
+  const std::string kStart =
+      "Dovrin Phone was not installed: the distribution files to copy from "
+      "C:\\DIST are not all there: ";
+  const std::string kEnd = "; start INSTALL.EXE --answers in the folder that holds all eight";
+  const struct {
+    std::vector<std::string> removed;
+    std::string lacking;
+  } cases[] = {
+      {{"README.1ST"}, "README.1ST (error 2, file not found)"},
+      {{"ZOV.EXE", "INSTALL.EXE"},
+       "INSTALL.EXE (error 2, file not found), ZOV.EXE (error 2, file not found)"},
+      {{"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST", "ZOVCFIG.EXE", "README.DOC", "ZOVREG.FRM",
+        "SITEZOV.FRM", "ZOV.EXE"},
+       "INSTALL.EXE (error 2, file not found), EXAMPLE.D@T (error 2, file not found), README.1ST "
+       "(error 2, file not found), ZOVCFIG.EXE (error 2, file not found), README.DOC (error 2, "
+       "file not found), ZOVREG.FRM (error 2, file not found), SITEZOV.FRM (error 2, file not "
+       "found), ZOV.EXE (error 2, file not found)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lacking);
+    ScriptedRun scripted;
+    Prepare(scripted.run, [&](InstallRun& run) {
+      for (const std::string& name : c.removed) fs::remove(run.Dist() / name);
+    });
+    EXPECT_EQ(scripted.Run("target = C:\\TEL\n"), 1);
+    EXPECT_EQ(scripted.run.end.report, kStart + c.lacking + kEnd);
+    EXPECT_EQ(scripted.out.str(), "");
+    EXPECT_FALSE(fs::exists(scripted.run.drives.Root() / "TEL"));
+  }
+  // Answered no, nothing is copied, and nothing is asked of the folder.
+  ScriptedRun declined;
+  Prepare(declined.run, [](InstallRun& run) { fs::remove(run.Dist() / "ZOV.EXE"); });
+  EXPECT_EQ(declined.Run("install = no\n"), 0);
 }
 
 TEST(ScriptedInstall, AFailedStoreStopsWithExitCode1) {
@@ -266,8 +311,15 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
       {"port = 0\n", "line 1: port = 0: port takes a number from 1 to 4"},
       {"irq = 16\n", "line 1: irq = 16: irq takes default or a number from 1 to 15"},
       {"irq = 0\n", "line 1: irq = 0: irq takes default or a number from 1 to 15"},
+      {"irq = 0000\n", "line 1: irq = 0000: irq takes default or a number from 1 to 15"},
+      {"irq = 0016\n", "line 1: irq = 0016: irq takes default or a number from 1 to 15"},
+      {"irq = +5\n", "line 1: irq = +5: irq takes default or a number from 1 to 15"},
+      {"irq = 5 7\n", "line 1: irq = 5 7: irq takes default or a number from 1 to 15"},
+      {"port = COM5\n", "line 1: port = COM5: port takes a number from 1 to 4"},
       {"target = C:\\A+B\n", "line 1: target = C:\\A+B: " + kTargetTakes},
       {"target = PBOOK\n", "line 1: target = PBOOK: " + kTargetTakes},
+      {"target = C:PBOOK\n", "line 1: target = C:PBOOK: " + kTargetTakes},
+      {"target = C:\\PBOOK\\X\\\\\n", "line 1: target = C:\\PBOOK\\X\\\\: " + kTargetTakes},
       {"target = \n", "line 1: target = : " + kTargetTakes},
       {"target = C:\\" + std::string(48, 'X') + "\n",
        "line 1: target = C:\\" + std::string(48, 'X') + ": " + kTargetTakes},
@@ -362,6 +414,12 @@ TEST(AnswerFile, ReadsEachValueAsItIsMeant) {
       {"port = 03\nirq = 009\n", "port = 3\nirq = 9\n"},
       {"\xEF\xBB\xBFinstall = no\n", "install = no\n"},
       {"target = d\ndial = TONE\n", "target = d\ndial = tone\n"},
+      // As the installer's IRQ entry takes them, and --set and --show write them.
+      {"irq = 000015\nport = com2\ndial = ATDP\n", "port = 2\nirq = 15\ndial = pulse\n"},
+      {"dial = atdt\n", "dial = tone\n"},
+      // The longest entry the target field holds.
+      {"target = C:\\" + std::string(47, 'X') + "\n",
+       "target = C:\\" + std::string(47, 'X') + "\n"},
       {"\xEF\xBB\xBF" + install::AnswerFile().Text() + "modem = no\n", "modem = no\n", true},
   };
   const size_t heading = install::AnswerFile().Text().size();
@@ -464,6 +522,15 @@ TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
        "install = yes\ntarget = C:\\PBOOK\ndialing = yes\nmodem = no\n"},
       {"a target with a comment sign after a blank", "YN" + Typed("c:\\no #1") + "nnx",
        "install = yes\ntarget = \"c:\\no #1\"\ndialing = no\n"},
+      // The IRQ as the entry takes it, written as the reader takes it.
+      {"an IRQ typed with leading zeros", "YYyy3y000015\rtnx",
+       "install = yes\ntarget = C:\\PBOOK\ndialing = yes\nmodem = yes\nport = 3\nirq = 15\n"
+       "dial = tone\n"},
+      {"an IRQ typed before other words", "YYyy4y  12 or so\rpnx",
+       "install = yes\ntarget = C:\\PBOOK\ndialing = yes\nmodem = yes\nport = 4\nirq = 12\n"
+       "dial = pulse\n"},
+      {"a target without a backslash, then the default", "YN" + Typed("C:PBOOK") + "YYnnx",
+       "install = yes\ntarget = C:\\PBOOK\ndialing = no\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -493,28 +560,51 @@ TEST(RecordedInstall, ReplaysIntoTheSameFolders) {
   }
 }
 
-// A run that ends early leaves what was answered; its replay stops at the same
-// question, with the line naming the answer to add.
+// A run that ends early leaves what was answered, and only what a file of
+// answers takes; its replay stops at the same question, with the line naming
+// the answer to add.
 TEST(RecordedInstall, AnEarlyEndKeepsTheAnswersGiven) {
-  testing_support::TempDir dir;
-  const fs::path file = dir / "site.ans";
-  InstallRun recorded;
-  Prepare(recorded, nullptr);
-  testing_support::TestHost host(recorded.Dos());
-  PushKeys(host.console, "YYY");
-  host.console.PushCtrlBreak();
-  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 255);
-  const Bytes text = testing_support::ReadFile(file);
-  EXPECT_NE(std::string(text.begin(), text.end()).find("\ndialing = yes\n"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool ctrlBreak;
+    std::string recorded;  // after the heading
+    std::string stop;      // the replay's line, after the file's name
+  };
+  const Case cases[] = {
+      {"Ctrl-Break at the modem question", "YYY", true,
+       "install = yes\ntarget = C:\\PBOOK\ndialing = yes\n",
+       "\"Do you have a modem?\" has no answer; add modem = yes or modem = no"},
+      // The refused IRQ is not written: a replay would refuse the whole file.
+      {"Ctrl-Break after a refused IRQ", "YYyy1y16\r", true,
+       "install = yes\ntarget = C:\\PBOOK\ndialing = yes\nmodem = yes\nport = 1\n",
+       "\"Do you wish to change it?\" (the IRQ) has no answer; add irq = default or irq = 1 to 15"},
+      // A target that is no full path ends at the invalid-parent question.
+      {"a target without a backslash, refused", "YN" + Typed("C:PBOOK") + "N", false,
+       "install = yes\n",
+       "\"Is this acceptable?\" (the default path C:\\PBOOK) has no answer; add target = "
+       "C:\\PBOOK or another path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    const fs::path file = dir / "site.ans";
+    InstallRun recorded;
+    Prepare(recorded, nullptr);
+    testing_support::TestHost host(recorded.Dos());
+    PushKeys(host.console, c.keys);
+    if (c.ctrlBreak) host.console.PushCtrlBreak();
+    EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), c.ctrlBreak ? 255 : 0);
+    const Bytes text = testing_support::ReadFile(file);
+    EXPECT_EQ(std::string(text.begin(), text.end()), install::AnswerFile().Text() + c.recorded);
 
-  InstallRun replayed;
-  Prepare(replayed, nullptr);
-  testing_support::TestHost replay(replayed.Dos());
-  EXPECT_EQ(install::RunInstallOptions({"--answers", file.string()}, replay), 1);
-  EXPECT_EQ(replay.err.str(), "INSTALL.EXE: " + file.string() +
-                                  ": \"Do you have a modem?\" has no answer; add modem = yes or "
-                                  "modem = no\n");
-  EXPECT_EQ(Tree(replayed.drives.Root('C')), Tree(recorded.drives.Root('C')));
+    InstallRun replayed;
+    Prepare(replayed, nullptr);
+    testing_support::TestHost replay(replayed.Dos());
+    EXPECT_EQ(install::RunInstallOptions({"--answers", file.string()}, replay), 1);
+    EXPECT_EQ(replay.err.str(), "INSTALL.EXE: " + file.string() + ": " + c.stop + "\n");
+    EXPECT_EQ(Tree(replayed.drives.Root('C')), Tree(recorded.drives.Root('C')));
+  }
 }
 
 // The recording takes the file's place only when the run ends with an answer

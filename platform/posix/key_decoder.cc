@@ -214,9 +214,14 @@ bool IsFinalByte(char c) {
 DecodedKey DropRest(std::string_view input, size_t start) {
   size_t i = start;
   while (i < input.size() && IsSequenceBody(input[i])) ++i;
-  if (i == input.size()) return {std::nullopt, i, true};
-  if (IsFinalByte(input[i])) return {std::nullopt, i + 1, false};
-  return {std::nullopt, i, false};
+  if (i == input.size()) return {std::nullopt, i, Continues::DroppedSequence};
+  if (IsFinalByte(input[i])) return {std::nullopt, i + 1};
+  return {std::nullopt, i};
+}
+
+// The final bytes that "ESC O" takes to make an arrow or F1-F4.
+bool IsCursorOrPfFinal(char c) {
+  return (c >= 'A' && c <= 'D') || (c >= 'P' && c <= 'S');
 }
 
 // A sequence introduced by "ESC [" or "ESC O" at the front of input; alt is
@@ -225,11 +230,13 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
   const bool csi = input[1] == '[';
   size_t i = 2;
   if (csi && i < input.size() && input[i] == '[') {
-    // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E".
-    if (input.size() < 4) return {std::nullopt, endOfInput ? input.size() : 0};
-    const char c = input[3];
-    if (c >= 'A' && c <= 'E') return {WithModifiers(FunctionKey(c - 'A' + 1), 1, alt), 4};
-    return {std::nullopt, 4};
+    // The Linux console's F1-F5: "ESC [ [ A" ... "ESC [ [ E". Cut off there,
+    // or going on otherwise, it is a sequence that is no key.
+    if (input.size() < 4 && !endOfInput) return {std::nullopt, 0};
+    if (input.size() >= 4 && input[3] >= 'A' && input[3] <= 'E') {
+      return {WithModifiers(FunctionKey(input[3] - 'A' + 1), 1, alt), 4};
+    }
+    return DropRest(input, 3);
   }
   // Only the first kMaxSequence bytes are read as a key could be; past them
   // the sequence is dropped byte by byte, so where a read ends cannot matter.
@@ -246,11 +253,12 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
   if (i == kMaxSequence) return DropRest(input, i);
   if (i == input.size()) {
     if (!endOfInput) return {std::nullopt, 0};
-    // A lone "ESC O" that nothing followed was Alt+O.
-    if (!csi && i == 2) return {AltKey('O'), 2};
-    // "ESC [" with a parameter or intermediate byte is a sequence, however late
-    // its tail comes: the tail is dropped, never typed.
-    return {std::nullopt, i, csi && i > 2};
+    // A lone "ESC O" that nothing followed was Alt+O, or a key whose final
+    // byte is late.
+    if (!csi && i == 2) return {AltKey('O'), 2, Continues::AltO};
+    // "ESC [" is a sequence, however late its tail comes: the tail is
+    // dropped, never typed.
+    return {std::nullopt, i, csi ? Continues::DroppedSequence : Continues::Nothing};
   }
   const char final = input[i];
   const bool isFinal = IsFinalByte(final) || (csi && final == '$');
@@ -320,13 +328,15 @@ DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequence) {
-  if (input.empty()) return {std::nullopt, 0, inDroppedSequence};
-  if (inDroppedSequence) {
+DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after) {
+  if (input.empty()) return {std::nullopt, 0, after};
+  if (after == Continues::DroppedSequence) {
     const DecodedKey rest = DropRest(input, 0);
     // A byte that ends the sequence without being part of it is a key of its own.
     if (rest.consumed > 0) return rest;
   }
+  // Typed as a letter, the late end of a cursor key would land in a text field.
+  if (after == Continues::AltO && IsCursorOrPfFinal(input[0])) return {std::nullopt, 1};
   const auto first = static_cast<uint8_t>(input[0]);
   if (first >= 0x80) return DecodeUtf8(input, endOfInput);
   if (first != 0x1B) return {AsciiKey(first), 1};
@@ -365,12 +375,12 @@ void KeyDecoder::Flush(std::vector<KeyPress>& keys) {
 void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   size_t used = 0;
   while (used < held_.size()) {
-    DecodedKey decoded = DecodeKey(std::string_view(held_).substr(used), endOfInput, dropping_);
+    DecodedKey decoded = DecodeKey(std::string_view(held_).substr(used), endOfInput, after_);
     if (decoded.consumed == 0) {
       if (!endOfInput) break;
       decoded.consumed = 1;
     }
-    dropping_ = decoded.dropping;
+    after_ = decoded.continues;
     if (decoded.key) keys.push_back(*decoded.key);
     used += decoded.consumed;
   }

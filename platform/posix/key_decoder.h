@@ -13,9 +13,12 @@
 // intermediate) or is longer than any key's is dropped whole, up to and with
 // its final byte, however the bytes are split across reads: nothing of it
 // arrives as a typed key. A pause inside a sequence (a slow remote link) does
-// not end it once it is known to be one: ESC and '[' with a parameter or
-// intermediate byte, or more bytes than any key has. Only a lone Esc, "ESC O"
-// (Alt+O) and a bare "ESC [" are decided by the pause.
+// not end it: once "ESC [" (or the Linux console's "ESC [ [") has come, a
+// pause leaves the sequence open and its tail, whenever it comes, is dropped.
+// "ESC O" is Alt+O as well as the start of a cursor or function key, so after
+// a pause it is Alt+O; the late final byte of an arrow or F1-F4 ('A'-'D',
+// 'P'-'S') that comes next is dropped rather than typed. Only a lone Esc and
+// "ESC O" are decided by the pause.
 #pragma once
 
 #include <cstddef>
@@ -28,20 +31,29 @@
 
 namespace platform::posix {
 
+// What the bytes after a decoded key may continue.
+enum class Continues {
+  Nothing,
+  // A sequence that is being dropped (a long one, or one cut off by the end
+  // of input): its body bytes and its final byte.
+  DroppedSequence,
+  // "ESC O" taken as Alt+O when no more bytes came: the late final byte of an
+  // arrow or F1-F4.
+  AltO,
+};
+
 struct DecodedKey {
   std::optional<screen::KeyPress> key;  // none for a sequence that is dropped
   size_t consumed = 0;                  // bytes used from the front of the input
-  // The consumed bytes end inside a sequence that is being dropped (a long
-  // one, or one cut off by the end of input): the bytes after them continue it.
-  bool dropping = false;
+  Continues continues = Continues::Nothing;
 };
 
 // Decodes the key at the front of input. Returns consumed 0 when input holds
 // only the start of a sequence and more bytes may complete it; with
 // endOfInput true (the short wait after an Esc ran out) the bytes there are
-// are decoded as they stand. inDroppedSequence says that input continues a
-// sequence that an earlier call began to drop (its result's dropping).
-DecodedKey DecodeKey(std::string_view input, bool endOfInput, bool inDroppedSequence = false);
+// are decoded as they stand. after is what the previous call's result said
+// that input may continue.
+DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after = Continues::Nothing);
 
 // DecodeKey over bytes as they arrive: holds the start of a key until the rest
 // comes, and the state of a sequence being dropped, so that any split of the
@@ -51,19 +63,21 @@ class KeyDecoder {
   // Adds the bytes of one read and appends the keys they complete.
   void Add(std::string_view bytes, std::vector<screen::KeyPress>& keys);
   // No more bytes came in time: decodes what is held as it stands. A control
-  // sequence under way stays under way: its tail, whenever it comes, is dropped.
+  // sequence under way stays under way: its tail, whenever it comes, is
+  // dropped; so is the late final byte of an arrow or F1-F4 after "ESC O".
   void Flush(std::vector<screen::KeyPress>& keys);
   // The bytes held for a key still incomplete.
   const std::string& Held() const { return held_; }
   // Whether bytes wait for more bytes or for Flush. A sequence being dropped
-  // needs no Flush: its tail ends it.
+  // needs no Flush: its tail ends it, as the next byte ends the wait for a
+  // late final byte after "ESC O".
   bool Pending() const { return !held_.empty(); }
 
  private:
   void Decode(bool endOfInput, std::vector<screen::KeyPress>& keys);
 
   std::string held_;
-  bool dropping_ = false;
+  Continues after_ = Continues::Nothing;
 };
 
 }  // namespace platform::posix

@@ -91,6 +91,7 @@ TEST(DosboxConfig, ReadsEachFormOfAMountLine) {
       {"@ z:mount c ~/dos/c", 'C', home / "dos/c", false},
       {"mount c ~/dos/c > nul", 'C', home / "dos/c", false},
       {"mount c ~/dos/c >>c:\\log.txt <nul", 'C', home / "dos/c", false},
+      {"mount c ~/dos >> c:\\log.txt", 'C', home / "dos", false},
       {"mount c \"~/dos/Phone Book\" | more", 'C', home / "dos/Phone Book", false},
       {"mount c ~pat", 'C', home / "users/pat", false},
       {"mount c ~pat/../../dos/c", 'C', home / "dos/c", false},

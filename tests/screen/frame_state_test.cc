@@ -206,6 +206,7 @@ TEST(FrameStateView, TwentyFourRowsShowRowTwentyFiveOnlyWhileItHoldsTextOrTheCur
   } cases[] = {
       {"a bottom frame", frame, {1, 1}, 1},
       {"blanks and shades", std::string(40, '\xB1') + blank.substr(40), {1, 24}, 1},
+      {"0xDF shades only, the last of the frame glyphs", std::string(80, '\xDF'), {1, 1}, 1},
       {"a hidden cursor on row 25", frame, {1, 25, CursorShape::Hidden}, 1},
       {"a line naming keys", hint, {1, 1, CursorShape::Hidden}, 2},
       {"one letter", "x" + blank.substr(1), {1, 1}, 2},

@@ -5,19 +5,48 @@
 # command that installs it and ends with 1. Argument: the script under test.
 set -u
 script=$1
+# Exit code for a test that this machine cannot run (ctest: skipped).
+skip=77
 if [ "$(id -u)" -eq 0 ]; then
-  # As root the script would install what it finds missing. The checkout may
-  # lie where only root can reach (a private temporary folder), so both
-  # scripts run from a copy that the other user can read.
-  copy=$(mktemp -d)
+  # As root the script would install what it finds missing, so both scripts
+  # run as an unprivileged user, from a copy that this user can read: the
+  # checkout, and TMPDIR itself, may lie where only root can reach (a
+  # private folder of 0700). A temporary folder that the other user can
+  # reach, in TMPDIR or else in the system's own, holds the copy and a folder
+  # of that user's own for its TMPDIR.
+  as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  copy=
+  for where in TMPDIR system; do
+    if [ "$where" = TMPDIR ]; then
+      copy=$(mktemp -d 2>/dev/null) || continue
+    else
+      copy=$(env -u TMPDIR mktemp -d 2>/dev/null) || continue
+    fi
+    chmod 755 "$copy"
+    printf '#!/bin/sh\nexit 0\n' >"$copy/probe"
+    chmod 755 "$copy/probe"
+    if as_other "$copy/probe" 2>/dev/null; then break; fi
+    rm -rf "$copy"
+    copy=
+  done
+  if [ -z "$copy" ]; then
+    echo "SKIPPED: no temporary folder where user 65534 can run a script"
+    exit "$skip"
+  fi
   trap 'rm -rf "$copy"' EXIT
-  chmod 755 "$copy"
   cp "$0" "$copy/test.sh"
   cp "$script" "$copy/install-packages"
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$copy/test.sh" "$copy/install-packages"
-  exit
+  chmod 755 "$copy/test.sh" "$copy/install-packages"
+  mkdir -m 700 "$copy/tmp"
+  chown 65534:65534 "$copy/tmp"
+  status=0
+  TMPDIR="$copy/tmp" as_other "$copy/test.sh" "$copy/install-packages" || status=$?
+  exit "$status"
 fi
-dir=$(mktemp -d)
+if ! dir=$(mktemp -d); then
+  echo "SKIPPED: no temporary folder can be made (TMPDIR: ${TMPDIR:-not set})"
+  exit "$skip"
+fi
 trap 'rm -rf "$dir"' EXIT
 fail=0
 check() { # a description, then the status of the check

@@ -12,6 +12,22 @@
 
 #include "dos/code_page_437.h"
 
+namespace platform::posix {
+
+std::ostream& operator<<(std::ostream& out, Continues continues) {
+  switch (continues) {
+    case Continues::Nothing:
+      return out << "Nothing";
+    case Continues::DroppedSequence:
+      return out << "DroppedSequence";
+    case Continues::AltO:
+      return out << "AltO";
+  }
+  return out << static_cast<int>(continues);
+}
+
+}  // namespace platform::posix
+
 namespace screen {
 
 // Readable failure output: "{ch 0, scan 0x48}".
@@ -204,6 +220,7 @@ struct EdgeCase {
   bool endOfInput;
   std::optional<KeyPress> key;
   size_t consumed;
+  Continues continues = Continues::Nothing;
 };
 
 TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
@@ -211,10 +228,12 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
       // The short wait ran out: the bytes are decoded as they stand.
       {"\x1B", true, Char(kEsc), 1},
       {"\x1B\x1B", true, Char(kEsc), 1},
-      {"\x1BO", true, Ext(0x18), 2},  // Alt+O
-      {"\x1B[", true, std::nullopt, 2},
-      {"\x1B[1;", true, std::nullopt, 4},
-      {"\x1B[[", true, std::nullopt, 3},
+      {"\x1BO", true, Ext(0x18), 2, Continues::AltO},  // Alt+O, or an arrow cut short
+      {"\x1B\x1BO", true, Ext(0x18), 3, Continues::AltO},
+      {"\x1B[", true, std::nullopt, 2, Continues::DroppedSequence},
+      {"\x1B[1;", true, std::nullopt, 4, Continues::DroppedSequence},
+      {"\x1B[[", true, std::nullopt, 3, Continues::DroppedSequence},
+      {"\x1B\x1B[", true, std::nullopt, 3, Continues::DroppedSequence},
       {"\xE2\x96", true, std::nullopt, 2},
       // Two keys in a row.
       {"\x1B\x1B", false, std::nullopt, 0},
@@ -228,15 +247,17 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
       {"\x1B[?1;2c", false, std::nullopt, 7},  // a terminal's identification
       {"\x1B[99~", false, std::nullopt, 5},
       {"\x1B[[Z", false, std::nullopt, 4},
+      {"\x1B[[1A", false, std::nullopt, 5},
       {"\x1B[1;5X", false, std::nullopt, 6},
       {"\x1BOz", false, std::nullopt, 3},
       {"\x1B;", false, std::nullopt, 2},  // Alt with a key the BIOS gives nothing for
-      {"\x1B[" + std::string(40, '1'), false, std::nullopt, 42},
+      {"\x1B[" + std::string(40, '1'), false, std::nullopt, 42, Continues::DroppedSequence},
       // The longest key has 32 bytes; with its final byte the 33rd, a sequence is none.
       {"\x1B[" + std::string(29, '1') + "A", false, Ext(scan::kUp), 32},
       {"\x1B[" + std::string(30, '1') + "A", false, std::nullopt, 33},
       // A control byte breaks a sequence off; it is decoded on its own next.
       {"\x1B[1\x03", false, std::nullopt, 3},
+      {"\x1B[[\r", false, std::nullopt, 3},
       // Malformed UTF-8 and glyphs without a useful code.
       {"\xFF", false, std::nullopt, 1},
       {"\x80", false, std::nullopt, 1},
@@ -255,6 +276,7 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
     const DecodedKey d = DecodeKey(c.bytes, c.endOfInput);
     EXPECT_EQ(d.key, c.key);
     EXPECT_EQ(d.consumed, c.consumed);
+    EXPECT_EQ(d.continues, c.continues);
   }
 }
 
@@ -307,16 +329,40 @@ TEST(KeyDecoderTest, APauseInsideAControlSequenceDropsItsTailToo) {
       // A byte that no sequence holds ends it and is a key of its own.
       {{"\x1B[1", "\r"}, {Char(kEnter)}},
       {{"\x1B[1", "\x1Bn"}, {Ext(0x31)}},
-      // Without a parameter the bytes are no sequence yet: the pause decides.
+      // A bare "ESC [" or "ESC [ [" is a sequence already: Left is not a D.
+      {{"\x1B[", "D", "n"}, {Char('n')}},
+      {{"\x1B[", "1;5", "D", "n"}, {Char('n')}},
+      {{"\x1B\x1B[", "D", "n"}, {Char('n')}},
+      {{"\x1B[[", "A", "n"}, {Char('n')}},
+      {{"\x1B[", "\r"}, {Char(kEnter)}},
+      // "ESC O" may be Alt+O; only the byte right after it can be its end.
+      {{"\x1BO", "D", "n"}, {Ext(0x18), Char('n')}},
+      {{"\x1B\x1BO", "A", "n"}, {Ext(0x18), Char('n')}},
+      {{"\x1BO", "DD"}, {Ext(0x18), Char('D')}},
+      {{"\x1BO", "\x1B", "[D"}, {Ext(0x18), Char(kEsc), Char('['), Char('D')}},
+      {{"\x1BO", "\x1B[D"}, {Ext(0x18), Ext(scan::kLeft)}},
+      // A lone Esc is decided by the pause.
       {{"\x1B", "[A"}, {Char(kEsc), Char('['), Char('A')}},
-      {{"\x1B[", "A"}, {Char('A')}},
-      {{"\x1BO", "P"}, {Ext(0x18), Char('P')}},
   };
   for (const auto& c : cases) {
     std::string shown;
     for (const std::string& burst : c.bursts) shown += "[" + Shown(burst) + "] ";
     SCOPED_TRACE(shown);
     EXPECT_EQ(DecodeBursts(c.bursts), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, AfterALateEscOOnlyTheEndOfAnArrowOrF1ToF4IsDropped) {
+  const std::string cursorAndPfFinals = "ABCDPQRS";
+  for (int c = 0x20; c < 0x7F; ++c) {
+    const std::string late(1, static_cast<char>(c));
+    SCOPED_TRACE("ESC O, a pause, then " + late);
+    std::vector<KeyPress> expected = {Ext(0x18)};
+    if (cursorAndPfFinals.find(late) == std::string::npos) {
+      expected.push_back(*DecodeKey(late + "x", false).key);
+    }
+    expected.push_back(Char('x'));
+    EXPECT_EQ(DecodeBursts({"\x1BO", late + "x"}), expected);
   }
 }
 

@@ -248,6 +248,32 @@ TEST_F(TerminalConsoleTest, TurnsTerminalKeysIntoPcCodes) {
   demo.ExpectTerminalAsBefore();
 }
 
+// Over a slow link the last byte of a cursor key comes after the wait for
+// it has run out: it must not arrive as a typed letter.
+TEST_F(TerminalConsoleTest, TheLateEndOfACursorKeyIsNotTyped) {
+  DemoSession demo(80, 25);
+  ASSERT_TRUE(demo.WaitForText("Terminal Demo"));
+  const struct {
+    const char* start;  // as hex bytes for tmux
+    const char* codes;  // after y, the start, a pause, D and x
+  } cases[] = {
+      {"1b 5b", "79 78"},        // ESC [ D: Left, of which nothing is left
+      {"1b 4f", "79 00 18 78"},  // ESC O D: Alt+O, and no D
+      {"1b 5b 5b", "79 78"},     // ESC [ [ D: the Linux console's F4
+  };
+  for (const auto& c : cases) {
+    demo.Keys("y");
+    ASSERT_TRUE(demo.WaitForKeys("79")) << demo.Text();
+    demo.Keys(std::string("-H ") + c.start);
+    // Well past the wait for the rest of a sequence.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    demo.Keys("D x");
+    EXPECT_TRUE(demo.WaitForKeys(c.codes)) << "after " << c.start << ":\n" << demo.Text();
+  }
+  demo.Keys("Escape");
+  EXPECT_EQ(demo.ExitCode(), 0);
+}
+
 TEST_F(TerminalConsoleTest, KeysTypedDuringAPauseStayQueued) {
   DemoSession demo(80, 25);
   ASSERT_TRUE(demo.WaitForText("Terminal Demo"));

@@ -1,8 +1,19 @@
 // The terminfo entry and colour limit chosen from TERM and DOVRIN_COLORS, on
-// the entries every system with ncurses has.
+// the entries every system with ncurses has, and on those that packages of
+// more entries (ncurses-term) add where they are installed.
 #include "platform/posix/terminal_type.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace platform::posix {
+
+std::ostream& operator<<(std::ostream& out, const TerminalType& type) {
+  return out << "{" << type.name << ", " << type.maxColors << "}";
+}
+
+}  // namespace platform::posix
 
 namespace screen {
 namespace {
@@ -20,7 +31,6 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
       {"xterm", nullptr, {"xterm-256color", 0}},
       {"xterm-color", nullptr, {"xterm-256color", 0}},
       {"xterm-256color", nullptr, {"xterm-256color", 0}},
-      {"rxvt", nullptr, {"xterm-256color", 0}},
       // The Linux console and types of no known kind keep their eight.
       {"linux", nullptr, {"linux", 0}},
       {"ansi", nullptr, {"ansi", 0}},
@@ -39,11 +49,22 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
     EXPECT_EQ(ChooseTerminalType(c.term, c.setting), c.chosen)
         << c.term << " with " << (c.setting ? c.setting : "no setting");
   }
-  // A family's own 256-colour entry comes before xterm's.
-  for (const char* family : {"screen", "tmux"}) {
-    const std::string own = std::string(family) + "-256color";
-    if (EntryColors(family) != 8 || EntryColors(own) != 256) continue;
-    EXPECT_EQ(ChooseTerminalType(family, nullptr), (TerminalType{own, 0})) << family;
+  // A family's own 256-colour entry comes before xterm's, which is taken
+  // where the family has none. Which families have one depends on the
+  // entries installed: rxvt-256color, rxvt-color and eterm-color come with
+  // ncurses-term.
+  const struct {
+    const char* term;
+    const char* own;  // the family's 256-colour entry
+  } families[] = {{"screen", "screen-256color"},
+                  {"tmux", "tmux-256color"},
+                  {"rxvt", "rxvt-256color"},
+                  {"rxvt-color", "rxvt-256color"},
+                  {"eterm-color", "eterm-256color"}};
+  for (const auto& f : families) {
+    if (EntryColors(f.term) != 8) continue;
+    const std::string chosen = EntryColors(f.own) == 256 ? f.own : "xterm-256color";
+    EXPECT_EQ(ChooseTerminalType(f.term, nullptr), (TerminalType{chosen, 0})) << f.term;
   }
 }
 

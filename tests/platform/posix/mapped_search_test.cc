@@ -262,6 +262,25 @@ TEST(MappedSearchPatcherTest, AFileCutUnderTheSearchFailsTheFindAsChanged) {
   }
 }
 
+// A page that faulted is read again to learn why: a file cut short there,
+// or written back since, was changed by another program; a read the disk
+// fails again is an I/O error. /proc/self/mem fails the read of an address
+// nothing is ever mapped at with EIO, as a disk fails the read of a bad
+// sector.
+TEST(MappedFaultCauseTest, ACutFileIsNoErrorAReadThatFailsIsItsError) {
+  TempDir dir;
+  WriteFile(dir / "CUT.BIN", Bytes(4096, 1));
+  const int descriptor = open((dir / "CUT.BIN").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  EXPECT_EQ(MappedFaultCause(descriptor, 2 * 4096), 0) << "past the end";
+  EXPECT_EQ(MappedFaultCause(descriptor, 100), 0) << "written back";
+  close(descriptor);
+  const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(memory, 0);
+  EXPECT_EQ(MappedFaultCause(memory, 4096), EIO) << "below the lowest address a mapping may have";
+  close(memory);
+}
+
 // A page past the end of a cut file reads as zeros inside a guard and ends
 // the process outside it, as the default action of SIGBUS does.
 TEST(BusGuardTest, AFaultInsideTheGuardReadsZerosAndOutsideItStillEndsTheProcess) {

@@ -492,7 +492,17 @@ ErrorCode WindowsDos::Lock(Handle handle) {
     return kOk;
   }
   const DWORD error = GetLastError();
-  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Open);
+  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Lock);
+}
+
+ErrorCode WindowsDos::Unlock(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  OVERLAPPED from{};
+  if (UnlockFileEx(Native(file->handle), 0, MAXDWORD, MAXDWORD, &from)) return kOk;
+  const DWORD error = GetLastError();
+  // A handle that holds no lock has nothing to end.
+  return error == ERROR_NOT_LOCKED ? kOk : WindowsErrorToDos(error, HostOp::Lock);
 }
 
 ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {

@@ -483,12 +483,13 @@ ErrorCode WindowsDos::Close(Handle handle) {
 }
 
 ErrorCode WindowsDos::Lock(Handle handle) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
   // The whole file, however far it grows; the lock ends when the handle is closed.
   OVERLAPPED from{};
   if (LockFileEx(Native(file->handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
                  MAXDWORD, MAXDWORD, &from)) {
+    file->locked = true;
     return kOk;
   }
   const DWORD error = GetLastError();
@@ -496,13 +497,15 @@ ErrorCode WindowsDos::Lock(Handle handle) {
 }
 
 ErrorCode WindowsDos::Unlock(Handle handle) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
+  // Windows refuses to end a lock that is not there; DOS has nothing to end.
+  if (!file->locked) return kOk;
   OVERLAPPED from{};
-  if (UnlockFileEx(Native(file->handle), 0, MAXDWORD, MAXDWORD, &from)) return kOk;
-  const DWORD error = GetLastError();
-  // A handle that holds no lock has nothing to end.
-  return error == ERROR_NOT_LOCKED ? kOk : WindowsErrorToDos(error, HostOp::Lock);
+  if (!UnlockFileEx(Native(file->handle), 0, MAXDWORD, MAXDWORD, &from))
+    return WindowsErrorToDos(GetLastError(), HostOp::Lock);
+  file->locked = false;
+  return kOk;
 }
 
 ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {

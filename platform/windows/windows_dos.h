@@ -157,6 +157,7 @@ class WindowsDos : public dos::Dos {
     bool writable = false;
     bool readOnlyDrive = false;
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+    bool locked = false;            // by Lock, until Unlock or Close
   };
 
   // Create, or CreateNew when fresh.

@@ -20,7 +20,6 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
       {"xterm", nullptr, {"xterm-256color", 0}},
       {"xterm-color", nullptr, {"xterm-256color", 0}},
       {"xterm-256color", nullptr, {"xterm-256color", 0}},
-      {"rxvt", nullptr, {"xterm-256color", 0}},
       // The Linux console and types of no known kind keep their eight.
       {"linux", nullptr, {"linux", 0}},
       {"ansi", nullptr, {"ansi", 0}},
@@ -39,11 +38,13 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
     EXPECT_EQ(ChooseTerminalType(c.term, c.setting), c.chosen)
         << c.term << " with " << (c.setting ? c.setting : "no setting");
   }
-  // A family's own 256-colour entry comes before xterm's.
-  for (const char* family : {"screen", "tmux"}) {
+  // A family's own 256-colour entry comes before xterm's, where the system
+  // has one (the extra terminfo entries of some systems hold rxvt's).
+  for (const char* family : {"rxvt", "screen", "tmux"}) {
     const std::string own = std::string(family) + "-256color";
-    if (EntryColors(family) != 8 || EntryColors(own) != 256) continue;
-    EXPECT_EQ(ChooseTerminalType(family, nullptr), (TerminalType{own, 0})) << family;
+    if (EntryColors(family) != 8) continue;
+    const std::string chosen = EntryColors(own) == 256 ? own : "xterm-256color";
+    EXPECT_EQ(ChooseTerminalType(family, nullptr), (TerminalType{chosen, 0})) << family;
   }
 }
 

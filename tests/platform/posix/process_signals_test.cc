@@ -53,11 +53,12 @@ bool GuardedReadOfACutFileGoesOn(const std::filesystem::path& path) {
 // The terminal's part is installed and removed as a run on the terminal does,
 // before a search or after one: the guard of a later search still holds.
 TEST(ProcessSignalsTest, TheGuardOutlivesTheTerminalsPartInEitherOrder) {
+  // Made here: the child ends with _exit, which removes nothing.
+  TempDir dir;
   for (const bool searchFirst : {true, false}) {
     SCOPED_TRACE(searchFirst ? "a search, then the terminal" : "the terminal, then a search");
     EXPECT_EXIT(
         {
-          TempDir dir;
           if (searchFirst && !BusGuard::Install()) _exit(2);
           TerminalSignals terminal;
           std::string error;

@@ -54,6 +54,7 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
   file_ = handle;
   open_ = true;
   locked_ = false;
+  lockUnavailable_ = false;
   name_ = name;
   knownSize_ = -1;
   known_.clear();

@@ -85,8 +85,8 @@ class ExePatcher {
   // Close. kOk also on a file system that takes no locks (LockUnavailable
   // then); kLockViolation after the wait; kFileNotOpen when no file is open.
   dos::ErrorCode HoldLock();
-  // Whether a lock was refused as one the file system does not take, so
-  // that the stores since went without it.
+  // Whether a lock of the file opened last was refused as one the file
+  // system does not take, so that its stores went without it.
   bool LockUnavailable() const { return lockUnavailable_; }
   uint16_t TakeStatus();
   // Releases the window, applies the stamp mode and closes the file. The status

@@ -52,14 +52,9 @@ bool ExePatcher::Open(std::string_view name, StampMode mode, uint16_t windowSize
     return FailOpen(error);
   }
   file_ = handle;
-  if (access != dos::Access::ReadOnly) {
-    if (const dos::ErrorCode error = LockWaiting()) {
-      dos_.Close(file_);
-      file_ = -1;
-      return FailOpen(error);
-    }
-  }
   open_ = true;
+  locked_ = false;
+  lockUnavailable_ = false;
   name_ = name;
   knownSize_ = -1;
   known_.clear();
@@ -86,9 +81,22 @@ dos::ErrorCode ExePatcher::LockWaiting() {
   const auto giveUp = std::chrono::steady_clock::now() + lockWait_;
   for (;;) {
     const dos::ErrorCode error = dos_.Lock(file_);
+    if (error == dos::kOk) locked_ = true;
+    if (error == dos::kNotSupported) {
+      // As before there were locks: the check of the file before the store
+      // still keeps a stale block out.
+      lockUnavailable_ = true;
+      return dos::kOk;
+    }
     if (error != dos::kLockViolation || std::chrono::steady_clock::now() >= giveUp) return error;
     std::this_thread::sleep_for(kRetry);
   }
+}
+
+dos::ErrorCode ExePatcher::HoldLock() {
+  if (!open_) return dos::kFileNotOpen;
+  if (locked_) return dos::kOk;
+  return LockWaiting();
 }
 
 bool ExePatcher::FailOpen(uint16_t code) {
@@ -219,9 +227,19 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
     status_ = IoStatus(dos::kFileNotOpen);
     return;
   }
+  // A lock held since before the load stays for Close; one taken here is
+  // this store's alone.
+  const bool ownLock = !locked_;
+  if (ownLock) {
+    if (const dos::ErrorCode error = LockWaiting()) {
+      status_ = IoStatus(error);
+      return;
+    }
+  }
   int64_t size = 0;
   if (const uint16_t changed = CheckUnchanged(size); changed != 0) {
     status_ = changed;
+    if (ownLock) Unlock();
     return;
   }
   int64_t reached = 0;
@@ -233,12 +251,19 @@ void ExePatcher::Store(int32_t offset, const uint8_t* source, uint16_t count) {
   }
   // Success is reported only once the bytes are on the disk.
   if (error == dos::kOk) error = dos_.Commit(file_);
+  if (ownLock) Unlock();
   if (error != dos::kOk) {
     // Some bytes may have been written: the next check then finds them changed.
     status_ = IoStatus(error);
     return;
   }
   Know(std::max<int64_t>(size, int64_t{offset} + count), offset, source, count);
+}
+
+void ExePatcher::Unlock() {
+  if (!locked_) return;
+  dos_.Unlock(file_);
+  locked_ = false;
 }
 
 uint16_t ExePatcher::TakeStatus() {
@@ -270,9 +295,11 @@ void ExePatcher::Close() {
     case StampMode::LeaveToSystem:
       break;
   }
+  // Closing the file ends its lock.
   status_ = dos_.Close(file_);
   file_ = -1;
   open_ = false;
+  locked_ = false;
 }
 
 }  // namespace common

@@ -13,11 +13,16 @@
 // still there. If anything differs, nothing is written and the status is
 // kFileChanged.
 //
-// A patcher that opens the file for writing holds it locked (Dos::Lock) until
-// Close, so that the load, change and store of one program never interleave
-// with another's: two programs changing one file take turns and each change is
-// kept. Open waits up to LockWait for a lock another holds, then fails with
-// kLockViolation.
+// A Store holds the file locked (Dos::Lock) while it checks and writes, so
+// that no two programs' stores interleave; it waits up to LockWait for a lock
+// another holds, then fails with 10000 + kLockViolation. Between the load and the
+// store the file is not locked, so a program that keeps the patcher open for
+// long (waiting for the user) keeps no other out: a store that comes after
+// another program's is refused by the check above. A run that loads, changes
+// and stores at once locks the file from before the load (HoldLock), so that
+// two such runs take turns and each change is kept. On a file system that
+// takes no locks (kNotSupported) the store goes on without the lock, the
+// check above still guarding it, and LockUnavailable tells.
 #pragma once
 
 #include <chrono>
@@ -59,7 +64,7 @@ class ExePatcher {
 
   // The file is opened for reading and writing unless access says otherwise:
   // a patcher that only reads may take a read-only file, and its Store fails.
-  // Opened for writing, the file is locked first, before anything is read.
+  // Opening takes no lock.
   bool Open(std::string_view name, StampMode mode, uint16_t windowSize,
             dos::Access access = dos::Access::ReadWrite);
   bool OpenAndFind(std::string_view name, StampMode mode, const uint8_t* id, uint16_t idLength,
@@ -72,8 +77,17 @@ class ExePatcher {
   int32_t FoundOffset() const;
   void Load(int32_t offset, uint8_t* destination, uint16_t count);
   // Writes count bytes at offset and commits them to stable storage; a failed
-  // commit is a failed store.
+  // commit is a failed store. Locks the file for the time it checks and
+  // writes, unless HoldLock holds it already; a lock not had within LockWait
+  // fails the store with 10000 + kLockViolation and writes nothing.
   void Store(int32_t offset, const uint8_t* source, uint16_t count);
+  // Locks the open file now, waiting up to LockWait, and holds the lock until
+  // Close. kOk also on a file system that takes no locks (LockUnavailable
+  // then); kLockViolation after the wait; kFileNotOpen when no file is open.
+  dos::ErrorCode HoldLock();
+  // Whether a lock of the file opened last was refused as one the file
+  // system does not take, so that its stores went without it.
+  bool LockUnavailable() const { return lockUnavailable_; }
   uint16_t TakeStatus();
   // Releases the window, applies the stamp mode and closes the file. The status
   // becomes the close result: 0, or 103 when the file was not open.
@@ -82,7 +96,7 @@ class ExePatcher {
   // The reason of this patcher's last failed Open or OpenAndFind, 0 before
   // any; written only on failure, so a later success leaves it.
   uint16_t OpenFailureCode() const { return openFailureCode_; }
-  // How long Open waits for the lock of a file another holds.
+  // How long a lock waits for the lock of a file another holds.
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
   // Read-only views for tests and callers that need them.
   bool IsOpen() const { return open_; }
@@ -103,10 +117,15 @@ class ExePatcher {
   uint16_t status_ = 0;
   uint16_t openFailureCode_ = 0;
   std::chrono::milliseconds lockWait_ = kDefaultLockWait;
+  bool locked_ = false;  // the lock is held
+  bool lockUnavailable_ = false;
   std::unique_ptr<uint8_t[]> window_;
 
-  // Locks the open file, trying again until lockWait_ has passed.
+  // Locks the open file, trying again until lockWait_ has passed; a file
+  // system without locks is kOk, noted in lockUnavailable_.
   dos::ErrorCode LockWaiting();
+  // Ends a lock that is held.
+  void Unlock();
   // Releases the window and leaves code as the reason; returns false.
   bool FailOpen(uint16_t code);
   // Leaves 10000 plus error in the status; returns false.

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kProgram = "ZOVCFIG.EXE: ";
 constexpr std::string_view kDefaultFile = "ZOV.EXE";
+constexpr std::string_view kLockedOut =
+    "another program is changing its settings and did not finish in time; try again";
 
 using Change = std::function<void(common::SettingsBlock&)>;
 
@@ -183,8 +185,10 @@ int Carry(const Request& request, screen::ProgramHost& host) {
 
   common::SettingsBlock block;
   common::ExePatcher patcher(*dos);
-  // Showing only reads, so a read-only ZOV.EXE (on a CD-ROM drive, say) can be shown.
-  const dos::Access access = request.set ? dos::Access::ReadWrite : dos::Access::ReadOnly;
+  // Showing and a dry run only read, so a read-only ZOV.EXE (on a CD-ROM
+  // drive, say) can be shown, and neither waits for another's lock.
+  const bool writes = request.set && !request.dryRun;
+  const dos::Access access = writes ? dos::Access::ReadWrite : dos::Access::ReadOnly;
   if (!patcher.OpenAndFind(dosPath, common::StampMode::LeaveToSystem, block.Id(), common::IdSize,
                            access)) {
     if (patcher.OpenFailureCode() == common::kIdNotFound) {
@@ -192,14 +196,25 @@ int Carry(const Request& request, screen::ProgramHost& host) {
     } else if (patcher.OpenFailureCode() == common::kFileChanged) {
       err << kProgram << shownName
           << ": another program changed the file while it was searched; try again\n";
-    } else if (patcher.OpenFailureCode() == dos::kLockViolation) {
-      err << kProgram << shownName
-          << ": another program is changing its settings and did not finish in time; try again\n";
     } else {
       err << kProgram << shownName << ": cannot open it (" << Reason(patcher.OpenFailureCode())
           << ")\n";
     }
     return 1;
+  }
+  // Locked from before the load to the store: two runs at once take turns,
+  // and each one's change is kept.
+  if (writes) {
+    if (const dos::ErrorCode error = patcher.HoldLock()) {
+      err << kProgram << shownName << ": "
+          << (error == dos::kLockViolation ? std::string(kLockedOut)
+                                           : "cannot lock it (" + Reason(error) + ")")
+          << "\n";
+      patcher.Close();
+      return 1;
+    }
+    if (patcher.LockUnavailable())
+      err << kProgram << shownName << ": could not be locked (its file system takes no locks)\n";
   }
   patcher.Load(patcher.FoundOffset(), block.data(), common::SettingsBlockSize);
   // The status stays for the store to see: a block not wholly read is never written.

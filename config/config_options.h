@@ -28,8 +28,11 @@
 //
 // --set goes through the patcher as the S key does: the block is written only
 // when it was found and loaded, at the offset where it was found, and success
-// is reported only once it is on the disk. --dry-run opens the file as --set
-// does (so a file that --set could not write is refused alike) and closes it
+// is reported only once it is on the disk. It holds the file locked from
+// before the load to the store, waiting up to five seconds for another
+// program's lock; on a file system that takes no locks it stores without the
+// lock and says so in one line on the error stream. --dry-run only reads, as
+// --show does: it takes no lock, needs no write access, and closes the file
 // unwritten: its bytes and its time stay as they were.
 //
 // Exit codes: 0 done; 1 refused or failed: the file cannot be opened, holds no

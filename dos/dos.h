@@ -61,13 +61,16 @@ class Dos {
   virtual ErrorCode Close(Handle handle) = 0;
   // Locks the whole open file against every other handle, of this program or
   // another, that asks for the lock: exclusive, without waiting, and held
-  // until the handle is closed. A file another handle holds locked gives
-  // kLockViolation; the caller may try again. The lock is advisory on every
-  // host: it keeps out only those who lock too; on Windows a locked file's
-  // bytes cannot be read or written through other handles meanwhile. For a
-  // read, change and write of a file that must not interleave with another
-  // program's.
+  // until Unlock or until the handle is closed. A file another handle holds
+  // locked gives kLockViolation; the caller may try again. A file system that
+  // takes no locks (a network one without its lock service) gives
+  // kNotSupported. The lock is advisory on every host: it keeps out only
+  // those who lock too; on Windows a locked file's bytes cannot be read or
+  // written through other handles meanwhile. For a read, change and write of
+  // a file that must not interleave with another program's.
   virtual ErrorCode Lock(Handle handle) = 0;
+  // Ends the handle's lock; a handle that holds none is left as it is.
+  virtual ErrorCode Unlock(Handle handle) = 0;
   // The file's packed date and time (dos_stamp.h), local time.
   virtual ErrorCode GetStamp(Handle handle, uint32_t& stamp) = 0;
   virtual ErrorCode SetStamp(Handle handle, uint32_t stamp) = 0;

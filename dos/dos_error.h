@@ -19,6 +19,8 @@ inline constexpr ErrorCode kInvalidHandle = 6;
 inline constexpr ErrorCode kInsufficientMemory = 8;
 inline constexpr ErrorCode kInvalidDrive = 15;
 inline constexpr ErrorCode kLockViolation = 33;
+// A request the file system does not carry out, as one without locks.
+inline constexpr ErrorCode kNotSupported = 50;
 inline constexpr ErrorCode kFileExists = 80;
 inline constexpr ErrorCode kShortRead = 100;
 inline constexpr ErrorCode kShortWrite = 101;
@@ -49,6 +51,8 @@ constexpr std::string_view ErrorText(ErrorCode code) {
       return "invalid drive";
     case kLockViolation:
       return "lock violation";
+    case kNotSupported:
+      return "not supported";
     case kFileExists:
       return "file exists";
     case kShortRead:

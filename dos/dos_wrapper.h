@@ -46,6 +46,7 @@ class DosWrapper : public Dos {
   ErrorCode Commit(Handle handle) override { return target_.Commit(handle); }
   ErrorCode Close(Handle handle) override { return target_.Close(handle); }
   ErrorCode Lock(Handle handle) override { return target_.Lock(handle); }
+  ErrorCode Unlock(Handle handle) override { return target_.Unlock(handle); }
   ErrorCode GetStamp(Handle handle, uint32_t& stamp) override {
     return target_.GetStamp(handle, stamp);
   }

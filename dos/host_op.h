@@ -20,7 +20,8 @@ enum class HostOp {
   Delete,
   Rename,
   ChangeDir,
-  MakeDir
+  MakeDir,
+  Lock
 };
 
 }  // namespace dos

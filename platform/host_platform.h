@@ -20,7 +20,8 @@ extern const std::string_view kHostDriveHelp;
 // The platform's default drives with the DOS_DRIVE_<LETTER> settings over them.
 dos::DriveMap HostDrives();
 // Has whatever ends the program from outside (a signal, the console window
-// closed) leave no temporary file of a copy under way behind, in every mode.
+// closed) leave no temporary file of a copy under way behind, in every mode;
+// a write past a file-size limit of the host fails as on a full disk.
 void InstallInterruptCleanup();
 // The process's working directory as a host path; empty when it cannot be had.
 std::string HostWorkingDirectory();

@@ -5,8 +5,8 @@
 // not only at the next key read or pause. Every call is passed on unchanged;
 // those that only touch the Dos's own state (the file pointer, the file marked
 // for an interrupt, the current drive and directory) and the date do not
-// present, and go on through DosWrapper as they are; so does Lock, which
-// never waits.
+// present, and go on through DosWrapper as they are; so do Lock and Unlock,
+// which never wait.
 //
 // The composition root puts it between the program and the host's Dos, so the
 // programs themselves stay free of any thought about when output goes out.

@@ -1,8 +1,9 @@
 // A Dos that passes every call on to another Dos and injects the faults that
 // real files cannot be made to show: a failing read, write, seek, commit or
-// close, a read cut short, a refused rename, a disk that fills up, a chosen figure of free
-// space, a file changed by another program at a chosen call. It overrides only
-// the calls it can make faulty; the others go on through DosWrapper.
+// close, a read cut short, a refused rename, a lock a file system refuses, a
+// disk that fills up, a chosen figure of free space, a file changed by
+// another program at a chosen call. It overrides only the calls it can make
+// faulty; the others go on through DosWrapper.
 #pragma once
 
 #include <algorithm>
@@ -20,13 +21,13 @@ namespace testing_support {
 
 class FaultyDos : public dos::DosWrapper {
  public:
-  enum class Op { Read, Write, Seek, Commit, Close, Replace, DeleteOnInterrupt, IsFileAt };
+  enum class Op { Read, Write, Seek, Commit, Close, Replace, Lock, DeleteOnInterrupt, IsFileAt };
 
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
   // The nth call of op from now on (1: the next one) fails with code, once.
-  // A failing Read, Write, Seek, Commit or Replace does nothing; a failing
-  // Close still closes the file underneath, so no handle is left over.
+  // A failing Read, Write, Seek, Commit, Replace or Lock does nothing; a
+  // failing Close still closes the file underneath, so no handle is left over.
   void FailNth(Op op, int n, dos::ErrorCode code) { faults_[Index(op)] = Fault{n, code}; }
   void FailNext(Op op, dos::ErrorCode code) { FailNth(op, 1, code); }
   // The disk takes only `bytes` more bytes in all: a write beyond them stores
@@ -90,6 +91,10 @@ class FaultyDos : public dos::DosWrapper {
   bool IsFileAt(dos::Handle handle, std::string_view path) override {
     Arrive(Op::IsFileAt, path);
     return DosWrapper::IsFileAt(handle, path);
+  }
+  dos::ErrorCode Lock(dos::Handle handle) override {
+    if (const auto fault = Trip(Op::Lock)) return *fault;
+    return DosWrapper::Lock(handle);
   }
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
     if (const auto fault = Trip(Op::Replace)) return *fault;

@@ -57,10 +57,11 @@ inline std::string Utf8(const fs::path& path) {
 // (read-only parts included) when the object goes.
 class TempDir {
  public:
-  TempDir() {
+  TempDir() : TempDir(fs::temp_directory_path()) {}
+  // A fresh folder inside base, for a test that needs a file system of its own kind.
+  explicit TempDir(const fs::path& base) {
     std::random_device seed;
     std::mt19937_64 random((uint64_t{seed()} << 32) ^ seed());
-    const fs::path base = fs::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
       const std::string name = "dovrin-test-" + std::to_string(random());
       std::error_code error;

@@ -2,12 +2,12 @@
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <mutex>
 
 #include "platform/posix/page_cache.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 
@@ -18,58 +18,47 @@ namespace {
 thread_local uintptr_t guardBegin = 0;
 thread_local uintptr_t guardEnd = 0;
 thread_local volatile sig_atomic_t guardFaulted = 0;
+thread_local uintptr_t guardFirstFault = 0;
 
 uintptr_t pageSize = 4096;
-struct sigaction previous {};
 
-void OnBusError(int signal, siginfo_t* info, void* context) {
-  const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
-  if (guardBegin != 0 && address >= guardBegin && address < guardEnd) {
-    const uintptr_t page = address & ~(pageSize - 1);
-    const uintptr_t end = (guardEnd + pageSize - 1) & ~(pageSize - 1);
-    // Zero pages in place of the missing ones: the read that faulted is
-    // made again when the handler returns, and now succeeds.
-    void* const zeros = mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (zeros != MAP_FAILED) {
-      guardFaulted = 1;
-      return;
-    }
-  }
-  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
-    previous.sa_sigaction(signal, info, context);
-    return;
-  }
-  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-    previous.sa_handler(signal);
-    return;
-  }
-  // The fault is not ours: with the default action back, the read faults
-  // again and the process ends as it would have without this handler.
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(SIGBUS, &fallback, nullptr);
+// Whether the kernel raised the fault for a page it could not give: one past
+// the end of the file, or one whose read failed. A signal sent with kill or
+// sigqueue carries a code of its own (SI_USER, SI_QUEUE), and no address.
+bool RaisedForAPage(const siginfo_t& info) {
+  return info.si_code == BUS_ADRERR || info.si_code == BUS_OBJERR || info.si_code == BUS_MCEERR_AR;
+}
+
+bool TakeFault(const siginfo_t& info) {
+  if (!RaisedForAPage(info)) return false;
+  const auto address = reinterpret_cast<uintptr_t>(info.si_addr);
+  if (guardBegin == 0 || address < guardBegin || address >= guardEnd) return false;
+  const uintptr_t page = address & ~(pageSize - 1);
+  const uintptr_t end = (guardEnd + pageSize - 1) & ~(pageSize - 1);
+  // Zero pages in place of the missing ones: the read that faulted is
+  // made again when the handler returns, and now succeeds.
+  void* const zeros = mmap(reinterpret_cast<void*>(page), end - page, PROT_READ,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  if (zeros == MAP_FAILED) return false;
+  if (guardFaulted == 0) guardFirstFault = address;
+  guardFaulted = 1;
+  return true;
 }
 
 }  // namespace
 
 bool BusGuard::Install() {
-  static bool installed = false;
   static std::once_flag once;
   std::call_once(once, [] {
     pageSize = PageSize();
-    struct sigaction action {};
-    action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    installed = sigaction(SIGBUS, &action, &previous) == 0;
+    SetBusFaultStep(TakeFault);
   });
-  return installed;
+  return InstallProcessSignals();
 }
 
 BusGuard::BusGuard(const void* begin, size_t length) {
   guardFaulted = 0;
+  guardFirstFault = 0;
   guardBegin = reinterpret_cast<uintptr_t>(begin);
   guardEnd = guardBegin + length;
 }
@@ -80,6 +69,10 @@ BusGuard::~BusGuard() {
 
 bool BusGuard::Faulted() const {
   return guardFaulted != 0;
+}
+
+const void* BusGuard::FirstFault() const {
+  return reinterpret_cast<const void*>(guardFirstFault);
 }
 
 }  // namespace platform::posix

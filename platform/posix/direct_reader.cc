@@ -7,12 +7,10 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/posix/read_ahead.h"
-
 namespace platform::posix {
 
-DirectReader::DirectReader(int descriptor, size_t capacity)
-    : descriptor_(descriptor), capacity_(capacity) {}
+DirectReader::DirectReader(int descriptor, size_t capacity, ReadAt directRead)
+    : descriptor_(descriptor), directRead_(directRead), capacity_(capacity) {}
 
 DirectReader::~DirectReader() {
   if (direct_ >= 0) close(direct_);
@@ -57,7 +55,7 @@ int DirectReader::Read(int64_t offset, size_t count, size_t spare, uint8_t*& byt
     const auto skipped = static_cast<size_t>(offset - from);
     const size_t length = (skipped + count + kAlignment - 1) / kAlignment * kAlignment;
     size_t total = 0;
-    const int error = ReadFully(direct_, from, buffer_, length, total);
+    const int error = directRead_(direct_, from, buffer_, length, total);
     if (error == 0) {
       bytes = buffer_ + skipped;
       got = total > skipped ? std::min(total - skipped, count) : 0;

@@ -8,13 +8,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/posix/read_ahead.h"
+
 namespace platform::posix {
 
 class DirectReader {
  public:
+  // How the reads through the direct descriptor are made: as ReadFully
+  // (read_ahead.h) does; a test gives one that fails as a file system does
+  // that takes a direct open and then refuses its reads.
+  using ReadAt = int (*)(int descriptor, int64_t offset, void* buffer, size_t count, size_t& got);
+
   // For parts of at most capacity bytes of descriptor's file, which stays
   // the caller's.
-  DirectReader(int descriptor, size_t capacity);
+  DirectReader(int descriptor, size_t capacity, ReadAt directRead = ReadFully);
   ~DirectReader();
   DirectReader(const DirectReader&) = delete;
   DirectReader& operator=(const DirectReader&) = delete;
@@ -33,7 +40,8 @@ class DirectReader {
 
   bool Allocate(size_t spare);
 
-  int descriptor_;   // the caller's
+  int descriptor_;  // the caller's
+  ReadAt directRead_;
   int direct_ = -1;  // the same file opened for direct reads, when it can be
   bool tried_ = false;
   size_t capacity_;

@@ -419,7 +419,16 @@ ErrorCode HostDos::Lock(Handle handle) {
   // Closing the handle ends the lock.
   while (flock(file->descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Open);
+    return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Lock);
+  }
+  return kOk;
+}
+
+ErrorCode HostDos::Unlock(Handle handle) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  while (flock(file->descriptor, LOCK_UN) != 0) {
+    if (errno != EINTR) return HostErrorToDos(errno, HostOp::Lock);
   }
   return kOk;
 }

@@ -33,7 +33,9 @@
 //   missing folder or to a file gives kPathNotFound and changes nothing.
 // - Lock is flock: it belongs to the handle's open file, so a second handle
 //   of this program is refused it as another program is. Only those who lock
-//   are kept out; reading and writing through other handles go on.
+//   are kept out; reading and writing through other handles go on. A file
+//   system without working locks (ENOLCK, EOPNOTSUPP: NFS without its lock
+//   daemon) gives kNotSupported.
 #pragma once
 
 #include <sys/types.h>
@@ -76,6 +78,7 @@ class HostDos : public dos::Dos {
   dos::ErrorCode Commit(dos::Handle handle) override;
   dos::ErrorCode Close(dos::Handle handle) override;
   dos::ErrorCode Lock(dos::Handle handle) override;
+  dos::ErrorCode Unlock(dos::Handle handle) override;
   dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
   dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;

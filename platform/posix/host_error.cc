@@ -32,6 +32,10 @@ constexpr Mapping kMappings[] = {
     // take a path meet these.
     {EXDEV, std::nullopt, dos::kAccessDenied},
     {ELOOP, std::nullopt, dos::kAccessDenied},
+    // A file system that takes no locks: NFS without its lock daemon, and
+    // those that leave locks out altogether.
+    {ENOLCK, HostOp::Lock, dos::kNotSupported},
+    {EOPNOTSUPP, HostOp::Lock, dos::kNotSupported},
     {EMFILE, std::nullopt, dos::kTooManyOpenFiles},
     {ENFILE, std::nullopt, dos::kTooManyOpenFiles},
     {EACCES, std::nullopt, dos::kAccessDenied},

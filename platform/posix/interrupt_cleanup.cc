@@ -13,26 +13,7 @@ namespace {
 char gMarked[PATH_MAX + 1];  // a null-terminated host path, or empty
 volatile sig_atomic_t gHaveMark = 0;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-void OnEndingSignal(int sig) {
-  RemoveMarkedFile();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
 }  // namespace
-
-void InstallInterruptCleanup() {
-  struct sigaction cleanup {};
-  cleanup.sa_handler = OnEndingSignal;
-  sigfillset(&cleanup.sa_mask);
-  for (const int sig : kEndingSignals) {
-    struct sigaction previous {};
-    sigaction(sig, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) sigaction(sig, &cleanup, nullptr);
-  }
-}
 
 void MarkForRemovalOnSignal(const std::string& hostPath) {
   // No handler may see the path half written.

@@ -43,6 +43,10 @@ class Mapping {
   size_t Length() const { return length_; }
   // The byte at file offset.
   const uint8_t* At(int64_t offset) const { return bytes_ + (offset - base_); }
+  // The file offset of a byte of the mapping.
+  int64_t OffsetOf(const void* address) const {
+    return base_ + (static_cast<const uint8_t*>(address) - bytes_);
+  }
 
  private:
   const uint8_t* bytes_ = nullptr;
@@ -51,6 +55,14 @@ class Mapping {
 };
 
 }  // namespace
+
+int MappedFaultCause(int descriptor, int64_t offset) {
+  uint8_t byte = 0;
+  for (;;) {
+    if (pread(descriptor, &byte, 1, offset) >= 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
 
 int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* pattern,
                    size_t length, int64_t& found, bool& cut) {
@@ -103,7 +115,13 @@ int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* p
     // A cut leaves zeros in the last page that remains, where no fault tells
     // of it, so the size is asked again once the bytes have been looked at.
     if (fstat(descriptor, &info) != 0) return errno;
-    if ((guard && guard->Faulted()) || info.st_size < high) {
+    if (guard && guard->Faulted()) {
+      if (const int error = MappedFaultCause(descriptor, mapping.OffsetOf(guard->FirstFault())))
+        return error;
+      cut = true;
+      return 0;
+    }
+    if (info.st_size < high) {
       cut = true;
       return 0;
     }

@@ -4,7 +4,8 @@
 // no byte is copied; one it does not hold is read straight from the disk
 // (direct_reader.h), which a search that looks at each byte once gains most
 // from. A file cut short by another program meanwhile ends the search (cut),
-// and never the process (bus_guard.h).
+// and never the process (bus_guard.h); a page the disk cannot read ends it
+// with the read's error.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,11 @@ inline constexpr int64_t kSearchSegment = int64_t{4} << 20;
 // 0 or the errno of a failed read.
 int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* pattern,
                    size_t length, int64_t& found, bool& cut);
+
+// Why the page at offset of descriptor's file could not be read through a
+// mapping: 0 when the file was cut short there (the read finds its end, or
+// bytes written back since); else the errno with which the disk fails the
+// read again, an I/O error the search reports as such.
+int MappedFaultCause(int descriptor, int64_t offset);
 
 }  // namespace platform::posix

@@ -6,8 +6,8 @@
 #include "platform/host_platform.h"
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
-#include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/posix_drive_map.h"
+#include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_console.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ dos::DriveMap HostDrives() {
 }
 
 void InstallInterruptCleanup() {
-  platform::posix::InstallInterruptCleanup();
+  platform::posix::InstallProcessSignals();
 }
 
 std::string HostWorkingDirectory() {

@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/interrupt_cleanup.h"
+#include "platform/posix/process_signals.h"
 
 namespace platform::posix {
 namespace {
@@ -22,13 +21,6 @@ termios gShellModes{};
 char gRestore[512];  // what puts the terminal back, written by the fatal handler
 size_t gRestoreLength = 0;
 
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                      SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, kFatalSignals.size()> gPreviousFatal{};
-std::array<bool, kFatalSignals.size()> gFatalInstalled{};
-struct sigaction gPreviousWinch {};
-struct sigaction gPreviousCont {};
-
 void OnWakeSignal(int sig) {
   const int savedErrno = errno;
   if (sig == SIGWINCH) {
@@ -41,34 +33,19 @@ void OnWakeSignal(int sig) {
   errno = savedErrno;
 }
 
-// Puts the terminal back with async-signal-safe calls only, then lets the
-// signal do what it would have done without us.
-void OnFatalSignal(int sig) {
-  // A copy under way leaves no temporary file behind.
-  platform::posix::RemoveMarkedFile();
+// Puts the terminal back with async-signal-safe calls only, before the
+// signal takes its course.
+void RestoreTerminal() {
   if (gTtyFd >= 0) {
     (void)!write(gTtyFd, gRestore, gRestoreLength);
     tcsetattr(gTtyFd, TCSANOW, &gShellModes);
   }
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) sigaction(sig, &gPreviousFatal[i], nullptr);
-  }
-  raise(sig);
-}
-
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kFatalSignals) sigaddset(&set, sig);
-  sigaddset(&set, SIGWINCH);
-  sigaddset(&set, SIGCONT);
-  return set;
 }
 
 }  // namespace
 
 TerminalSignals::Held::Held() {
-  const sigset_t handled = HandledSignals();
+  const sigset_t handled = OwnedSignals();
   pthread_sigmask(SIG_BLOCK, &handled, &old_);
 }
 
@@ -88,24 +65,13 @@ bool TerminalSignals::Open(std::string& error) {
 }
 
 void TerminalSignals::Install(int tty, const termios& shellModes) {
-  gShellModes = shellModes;
-  struct sigaction wake {};
-  wake.sa_handler = OnWakeSignal;
-  wake.sa_flags = SA_RESTART;  // ncurses' writes must not break off
-  sigemptyset(&wake.sa_mask);
-  sigaction(SIGWINCH, &wake, &gPreviousWinch);
-  sigaction(SIGCONT, &wake, &gPreviousCont);
-
-  struct sigaction fatal {};
-  fatal.sa_handler = OnFatalSignal;
-  fatal.sa_mask = HandledSignals();
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &gPreviousFatal[i]);
-    // An ignored signal (nohup) stays ignored.
-    gFatalInstalled[i] = gPreviousFatal[i].sa_handler != SIG_IGN;
-    if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+  {
+    const Held held;
+    gShellModes = shellModes;
+    gTtyFd = tty;
   }
-  gTtyFd = tty;
+  InstallProcessSignals();
+  SetTerminalSteps(RestoreTerminal, OnWakeSignal);
   installed_ = true;
 }
 
@@ -131,15 +97,10 @@ TerminalSignals::News TerminalSignals::Take() {
 void TerminalSignals::Close() {
   // Another one may be open: what this one never opened is not its to close.
   if (wakeRead_ < 0 && !installed_) return;
-  if (installed_) {
-    for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-      if (gFatalInstalled[i]) sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
-      gFatalInstalled[i] = false;
-    }
-    sigaction(SIGWINCH, &gPreviousWinch, nullptr);
-    sigaction(SIGCONT, &gPreviousCont, nullptr);
-    installed_ = false;
-  }
+  const Held held;
+  // The handlers stay, the process's for good: only the terminal's steps go.
+  if (installed_) SetTerminalSteps(nullptr, nullptr);
+  installed_ = false;
   gTtyFd = -1;
   if (wakeRead_ >= 0) close(wakeRead_);
   if (gWakeWrite >= 0) close(gWakeWrite);

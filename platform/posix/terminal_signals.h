@@ -1,13 +1,12 @@
-// The signals the terminal console handles while it owns the terminal. A
-// resize (SIGWINCH) or a resume after a stop (SIGCONT) is only noted, since a
-// handler may not touch the terminal library, and wakes a poll on WakeFd();
-// the console takes the news when it next looks. A signal that ends the
-// program (SIGTERM, SIGHUP, SIGINT from outside, SIGQUIT and the crashes)
-// removes the file marked for removal, writes the restore bytes to the
-// terminal and puts its modes back, with async-signal-safe calls only, and
-// then takes its course as if nothing had been installed; one that was
-// ignored (nohup) stays ignored. The handlers reach process-wide state, so at
-// most one TerminalSignals is open at a time.
+// The terminal console's part in the process's signal handlers
+// (process_signals.h). A resize (SIGWINCH) or a resume after a stop (SIGCONT)
+// is only noted, since a handler may not touch the terminal library, and
+// wakes a poll on WakeFd(); the console takes the news when it next looks. A
+// signal that ends the program (SIGTERM, SIGHUP, SIGINT from outside, SIGQUIT
+// and the crashes) writes the restore bytes to the terminal and puts its
+// modes back, with async-signal-safe calls only, before it takes its course.
+// The state the steps reach is process-wide, so at most one TerminalSignals
+// is open at a time.
 #pragma once
 
 #include <signal.h>
@@ -44,8 +43,9 @@ class TerminalSignals {
 
   // Makes the self-pipe that wakes a wait. False with a reason.
   bool Open(std::string& error);
-  // Installs the handlers; a fatal signal then gives tty back its shellModes.
-  // Called before the terminal library starts, so it leaves these signals to us.
+  // Registers the terminal's steps, the handlers installed first if they are
+  // not yet; a fatal signal then gives tty back its shellModes. Called before
+  // the terminal library starts, so it leaves these signals to us.
   void Install(int tty, const termios& shellModes);
   // Readable once a resize or a resume has come.
   int WakeFd() const { return wakeRead_; }
@@ -53,8 +53,9 @@ class TerminalSignals {
   void SetRestore(std::string_view bytes);
   // What came since the last call; empties the self-pipe.
   News Take();
-  // The handlers as they were before Install, the pipe closed, the news
-  // dropped. Safe after a failed Open, and more than once.
+  // The terminal's steps removed (the handlers stay, for the other parts),
+  // the pipe closed, the news dropped. Safe after a failed Open, and more
+  // than once.
   void Close();
 
  private:

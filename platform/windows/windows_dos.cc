@@ -483,16 +483,29 @@ ErrorCode WindowsDos::Close(Handle handle) {
 }
 
 ErrorCode WindowsDos::Lock(Handle handle) {
-  const OpenFile* file = Find(handle);
+  OpenFile* file = Find(handle);
   if (file == nullptr) return kInvalidHandle;
   // The whole file, however far it grows; the lock ends when the handle is closed.
   OVERLAPPED from{};
   if (LockFileEx(Native(file->handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
                  MAXDWORD, MAXDWORD, &from)) {
+    file->locked = true;
     return kOk;
   }
   const DWORD error = GetLastError();
-  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Open);
+  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Lock);
+}
+
+ErrorCode WindowsDos::Unlock(Handle handle) {
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  // Windows refuses to end a lock that is not there; DOS has nothing to end.
+  if (!file->locked) return kOk;
+  OVERLAPPED from{};
+  if (!UnlockFileEx(Native(file->handle), 0, MAXDWORD, MAXDWORD, &from))
+    return WindowsErrorToDos(GetLastError(), HostOp::Lock);
+  file->locked = false;
+  return kOk;
 }
 
 ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {

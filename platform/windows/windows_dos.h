@@ -96,6 +96,7 @@ class WindowsDos : public dos::Dos {
   dos::ErrorCode Commit(dos::Handle handle) override;
   dos::ErrorCode Close(dos::Handle handle) override;
   dos::ErrorCode Lock(dos::Handle handle) override;
+  dos::ErrorCode Unlock(dos::Handle handle) override;
   dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
   dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
@@ -156,6 +157,7 @@ class WindowsDos : public dos::Dos {
     bool writable = false;
     bool readOnlyDrive = false;
     std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
+    bool locked = false;            // by Lock, until Unlock or Close
   };
 
   // Create, or CreateNew when fresh.

@@ -72,6 +72,8 @@ constexpr Mapping kMappings[] = {
     {ERROR_INVALID_FUNCTION, std::nullopt, dos::kInvalidFunction},
     {ERROR_INVALID_PARAMETER, std::nullopt, dos::kInvalidFunction},
     {ERROR_NEGATIVE_SEEK, std::nullopt, dos::kInvalidFunction},
+    // A share whose server takes no locks.
+    {ERROR_NOT_SUPPORTED, HostOp::Lock, dos::kNotSupported},
     {ERROR_NOT_SUPPORTED, std::nullopt, dos::kInvalidFunction},
     {ERROR_WRITE_PROTECT, std::nullopt, dos::kWriteProtected},
     {ERROR_NOT_READY, std::nullopt, dos::kDriveNotReady},

@@ -225,13 +225,51 @@ TEST_F(ExePatcherTest, AFileChangedInPlaceAfterTheLoadIsRefused) {
   }
 }
 
-// Opened for writing, the file is the patcher's alone until it is closed:
-// another patcher waits for it, and gives up after its wait.
-TEST_F(ExePatcherTest, APatcherThatWritesHoldsTheFileUntilClosed) {
+// A patcher left open between its load and its store (a user at the menu)
+// keeps no other program out: the other one loads, stores and is done at
+// once, and the first one's store, now stale, is refused. A store leaves the
+// file unlocked behind it.
+TEST_F(ExePatcherTest, APatcherLocksTheFileOnlyWhileItStores) {
+  const Bytes original = MakeExe(5000, 100);
+  const auto otherDos = drives_.MakeDos();
+  ExePatcher waiting(*dos_);
+  ASSERT_TRUE(waiting.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  waiting.Load(waiting.FoundOffset(), block_.data(), kBlock);
+  ASSERT_EQ(waiting.TakeStatus(), 0);
+
+  ExePatcher other(*otherDos);
+  other.SetLockWait(std::chrono::milliseconds(0));
+  SettingsBlock theirs;
+  ASSERT_TRUE(other.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, theirs.Id(), IdSize));
+  other.Load(other.FoundOffset(), theirs.data(), kBlock);
+  theirs.SetComIrq(7);
+  other.Store(other.FoundOffset(), theirs.data(), kBlock);
+  EXPECT_EQ(other.TakeStatus(), 0) << "no lock stood in its way";
+  dos::Handle probe = -1;
+  ASSERT_EQ(otherDos->Open("C:\\ZOV.EXE", dos::Access::ReadWrite, probe), dos::kOk);
+  EXPECT_EQ(otherDos->Lock(probe), dos::kOk) << "the store let the lock go";
+  otherDos->Close(probe);
+  other.Close();
+
+  block_.SetComIrq(3);
+  waiting.Store(waiting.FoundOffset(), block_.data(), kBlock);
+  EXPECT_EQ(waiting.TakeStatus(), kFileChanged);
+  waiting.Close();
+  Bytes expected = original;
+  std::memcpy(expected.data() + 100, theirs.data(), kBlock);
+  EXPECT_EQ(ReadFile(HostExe()), expected) << "the other one's change is kept";
+}
+
+// HoldLock keeps the file from before the load until Close: another
+// patcher's store waits for it and gives up after its wait, writing nothing;
+// released while the other waits, it goes on as soon as it can.
+TEST_F(ExePatcherTest, AHeldLockMakesOtherStoresWaitTheirTurn) {
   const Bytes original = MakeExe(5000, 100);
   const auto otherDos = drives_.MakeDos();
   auto holder = std::make_unique<ExePatcher>(*dos_);
   ASSERT_TRUE(holder->OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  ASSERT_EQ(holder->HoldLock(), dos::kOk);
+  EXPECT_EQ(holder->HoldLock(), dos::kOk) << "held already";
 
   ExePatcher reader(*otherDos);
   EXPECT_TRUE(reader.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize,
@@ -241,22 +279,60 @@ TEST_F(ExePatcherTest, APatcherThatWritesHoldsTheFileUntilClosed) {
 
   ExePatcher waiter(*otherDos);
   waiter.SetLockWait(std::chrono::milliseconds(200));
+  ASSERT_TRUE(waiter.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize))
+      << "opening takes no lock";
+  waiter.Load(waiter.FoundOffset(), block_.data(), kBlock);
+  ASSERT_EQ(waiter.TakeStatus(), 0);
+  block_.SetComIrq(7);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(waiter.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  waiter.Store(waiter.FoundOffset(), block_.data(), kBlock);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  EXPECT_EQ(waiter.OpenFailureCode(), dos::kLockViolation);
-  EXPECT_FALSE(waiter.IsOpen());
+  EXPECT_EQ(waiter.TakeStatus(), kIoErrorOffset + dos::kLockViolation);
+  EXPECT_EQ(ReadFile(HostExe()), original);
+  EXPECT_EQ(waiter.HoldLock(), dos::kLockViolation);
 
-  // Released while the other waits: it goes on as soon as it can.
   waiter.SetLockWait(kDefaultLockWait);
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     holder.reset();
   });
-  EXPECT_TRUE(waiter.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+  waiter.Store(waiter.FoundOffset(), block_.data(), kBlock);
   release.join();
+  EXPECT_EQ(waiter.TakeStatus(), 0);
   waiter.Close();
-  EXPECT_EQ(ReadFile(HostExe()), original);
+  Bytes expected = original;
+  std::memcpy(expected.data() + 100, block_.data(), kBlock);
+  EXPECT_EQ(ReadFile(HostExe()), expected);
+}
+
+// A file system that takes no locks (NFS without its lock daemon) stores as
+// before there were locks, and says so; the check of a changed file still
+// refuses a stale store there.
+TEST_F(ExePatcherTest, WithoutLocksTheStoreGoesOnAndTheCheckStillGuards) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "locked from the load" : "locked by the store");
+    const Bytes original = MakeExe(5000, 100);
+    FaultyDos faulty(*dos_);
+    faulty.FailNext(FaultyDos::Op::Lock, dos::kNotSupported);
+    ExePatcher patcher(faulty);
+    ASSERT_TRUE(patcher.OpenAndFind("C:\\ZOV.EXE", StampMode::LeaveToSystem, block_.Id(), IdSize));
+    if (held) {
+      EXPECT_EQ(patcher.HoldLock(), dos::kOk);
+    }
+    patcher.Load(patcher.FoundOffset(), block_.data(), kBlock);
+    block_.SetComIrq(7);
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), 0);
+    EXPECT_TRUE(patcher.LockUnavailable());
+
+    Bytes changed = ReadFile(HostExe());
+    changed[100 + 50] ^= 0xFF;
+    WriteFile(HostExe(), changed);
+    patcher.Store(patcher.FoundOffset(), block_.data(), kBlock);
+    EXPECT_EQ(patcher.TakeStatus(), kFileChanged);
+    patcher.Close();
+    EXPECT_EQ(ReadFile(HostExe()), changed);
+  }
 }
 
 TEST_F(ExePatcherTest, ChoosesAmongSeveralCopies) {

@@ -90,10 +90,10 @@ TEST(ConfigOptions, AReadOnlyZovExeIsShownButNotSet) {
   EXPECT_EQ(run.Run({"--set", "popup=B"}), 1);
   EXPECT_EQ(run.err, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
   EXPECT_EQ(run.out, "");
-  // A dry run answers as the set would.
-  EXPECT_EQ(run.Run({"--set", "--dry-run", "popup=B"}), 1);
-  EXPECT_EQ(run.err, "ZOVCFIG.EXE: ZOV.EXE: cannot open it (error 5, access denied)\n");
-  EXPECT_EQ(run.out, "");
+  // A dry run writes nothing, so it needs no write access either.
+  EXPECT_EQ(run.Run({"--set", "--dry-run", "irq=7"}), 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "IRQ:              5 -> 7\n");
   EXPECT_EQ(run.config.ExeBytes(), file);
   EXPECT_FALSE(run.config.ExeWritten());
 }
@@ -586,6 +586,55 @@ TEST(ConfigOptions, AFailedStoreEndsWithExitCode1) {
     EXPECT_EQ(host.out.str(), "");
     EXPECT_EQ(run.config.ExeBytes(), file);
   }
+}
+
+// A file system that takes no locks (NFS without its lock daemon) is told of
+// in one line naming the file, and the store goes on without the lock; a
+// lock that fails otherwise stops the run before anything is written.
+TEST(ConfigOptions, ALockTheFileSystemRefusesIsToldOf) {
+  using testing_support::FaultyDos;
+  const struct {
+    const char* what;
+    dos::ErrorCode refusal;
+    int code;
+    std::string said;  // after "ZOVCFIG.EXE: FILE: "
+  } cases[] = {
+      {"no locks there", dos::kNotSupported, 0,
+       "could not be locked (its file system takes no locks)"},
+      {"a failing lock", dos::kGeneralFailure, 1, "cannot lock it (error 162, general failure)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OptionsRun run;
+    const Bytes file = run.config.PlaceExe(ShownBlock());
+    auto dos = run.config.drives.MakeDos();
+    TestHost host(*dos);
+    const fs::path exe = run.config.ExePath();
+    host.hostFileFaults = [&](FaultyDos& faulty) {
+      faulty.FailNext(FaultyDos::Op::Lock, c.refusal);
+    };
+    EXPECT_EQ(config::RunConfigOptions({"--set", "irq=7", exe.string()}, host), c.code);
+    EXPECT_EQ(host.err.str(), "ZOVCFIG.EXE: " + exe.string() + ": " + c.said + "\n");
+    if (c.code == 0) {
+      EXPECT_EQ(BlockIn(run.config.ExeBytes(), kBlockOffset).ComIrq(), 7);
+    } else {
+      EXPECT_EQ(run.config.ExeBytes(), file);
+    }
+  }
+}
+
+// A dry run only reads: another program holding ZOV.EXE locked (ZOVCFIG
+// storing, a --set) does not hold it up.
+TEST(ConfigOptions, ADryRunTakesNoLock) {
+  OptionsRun run;
+  const Bytes file = run.config.PlaceExe(ShownBlock());
+  auto holder = run.config.drives.MakeDos();
+  dos::Handle held = -1;
+  ASSERT_EQ(holder->Open("ZOV.EXE", dos::Access::ReadWrite, held), dos::kOk);
+  ASSERT_EQ(holder->Lock(held), dos::kOk);
+  EXPECT_EQ(run.Run({"--set", "--dry-run", "irq=7"}), 0) << run.err;
+  EXPECT_EQ(run.out, "IRQ:              5 -> 7\n");
+  EXPECT_EQ(run.config.ExeBytes(), file);
 }
 
 // The program itself, with no terminal: the options need none.

@@ -260,7 +260,8 @@ TEST(ConfigMainFlow, UnusableExeShowsItsMessagesAndWritesNothing) {
       {"read-only ZOV.EXE", true},
       {"block in the last 744 bytes", false},
       {"ZOV.EXE a link out of the drive", true},
-      {"ZOV.EXE locked by another program beyond the wait", true},
+      // Loaded without the lock, which only the store waits for.
+      {"ZOV.EXE locked by another program beyond the wait", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -388,6 +389,35 @@ TEST(ConfigMainFlow, AFileChangedAfterTheLoadIsNeverWritten) {
       EXPECT_EQ(testing_support::ReadFile(exe), c.now) << "nothing written";
     }
   }
+}
+
+// While ZOVCFIG waits at its menu, ZOV.EXE is not locked: another program
+// (a --set) locks and changes it meanwhile without waiting, and the S that
+// follows, now stale, writes nothing.
+TEST(ConfigMainFlow, TheMenuHoldsNoLockOnZovExe) {
+  testing_support::TempDrives drives;
+  const fs::path exe = drives.Root() / "ZOV.EXE";
+  const Bytes original = MakeExeBytes(kExeSize, kBlockOffset, LoadedBlock());
+  testing_support::WriteFile(exe, original);
+  common::SettingsBlock other = LoadedBlock();
+  other.SetDialPrefix("ATDP");
+  const Bytes theirs = WithBlock(original, other, kBlockOffset);
+  auto otherDos = drives.MakeDos();
+  dos::ErrorCode locked = dos::kGeneralFailure;
+  ChangingConsole console([&] {
+    dos::Handle handle = -1;
+    ASSERT_EQ(otherDos->Open("ZOV.EXE", dos::Access::ReadWrite, handle), dos::kOk);
+    locked = otherDos->Lock(handle);
+    uint32_t written = 0;
+    otherDos->Write(handle, theirs.data(), static_cast<uint32_t>(theirs.size()), written);
+    otherDos->Close(handle);
+  });
+  screen::Screen screen(console);
+  console.PushKeys("PHS");
+  auto dos = drives.MakeDos();
+  EXPECT_EQ(config::RunConfigUtility(screen, *dos).code, 0);
+  EXPECT_EQ(locked, dos::kOk);
+  EXPECT_EQ(testing_support::ReadFile(exe), theirs);
 }
 
 }  // namespace

@@ -263,6 +263,31 @@ TEST_P(DosContractTest, ALockIsHeldByOneHandleUntilItIsClosed) {
   EXPECT_EQ(ReadText(C() / "zov.exe"), "ZOV");
 }
 
+// Unlock ends a lock before the handle is closed: another handle gets it,
+// and the first may lock again once that one lets go. A handle without a
+// lock has nothing to end.
+TEST_P(DosContractTest, UnlockHandsTheLockOnWhileTheHandleStaysOpen) {
+  WriteFile(C() / "zov.exe", "zov");
+  const std::unique_ptr<Dos> other = MakeDos();
+  Handle mine = -1, theirs = -1;
+  ASSERT_EQ(dos_->Open("ZOV.EXE", Access::ReadWrite, mine), kOk);
+  ASSERT_EQ(other->Open("ZOV.EXE", Access::ReadWrite, theirs), kOk);
+  EXPECT_EQ(dos_->Unlock(mine), kOk) << "no lock held";
+  EXPECT_EQ(dos_->Lock(mine), kOk);
+  EXPECT_EQ(other->Lock(theirs), kLockViolation);
+  EXPECT_EQ(dos_->Unlock(mine), kOk);
+  EXPECT_EQ(other->Lock(theirs), kOk);
+  EXPECT_EQ(dos_->Lock(mine), kLockViolation);
+  EXPECT_EQ(other->Unlock(theirs), kOk);
+  EXPECT_EQ(dos_->Lock(mine), kOk);
+  uint32_t written = 0;
+  EXPECT_EQ(dos_->Write(mine, "ZOV", 3, written), kOk);
+  EXPECT_EQ(dos_->Close(mine), kOk);
+  EXPECT_EQ(other->Close(theirs), kOk);
+  EXPECT_EQ(dos_->Unlock(mine), kInvalidHandle);
+  EXPECT_EQ(ReadText(C() / "zov.exe"), "ZOV");
+}
+
 TEST_P(DosContractTest, NamesMatchWithoutRegardToCaseAndAreMadeAsGiven) {
   WriteFile(C() / "PBook/Zov.Exe", "zov");
   WriteFile(C() / u8"caf\u00e9.txt", "cafe");

@@ -53,6 +53,7 @@ TEST(PresentingDosTest, ShowsTheScreenBeforeEveryCallThatMayWait) {
       {"Commit", [&] { dos.Commit(made); }, true},
       {"CreateNew", [&] { dos.CreateNew("FRESH.TXT", fresh); }, true},
       {"Lock", [&] { dos.Lock(file); }, false},
+      {"Unlock", [&] { dos.Unlock(file); }, false},
       {"GetStamp", [&] { dos.GetStamp(file, stamp); }, true},
       {"SetStamp", [&] { dos.SetStamp(file, stamp); }, true},
       {"GetExecutable", [&] { dos.GetExecutable(file, executable); }, true},

@@ -51,6 +51,11 @@ TEST(HostErrorTest, MapsHostErrorsOntoDosCodes) {
       {ENOSPC, HostOp::Close, kShortWrite},
       {ENOSPC, HostOp::MakeDir, kAccessDenied},
       {EDQUOT, HostOp::Create, kAccessDenied},
+      // A file system without locks; elsewhere the errors mean a failure.
+      {ENOLCK, HostOp::Lock, kNotSupported},
+      {EOPNOTSUPP, HostOp::Lock, kNotSupported},
+      {EBADF, HostOp::Lock, kInvalidHandle},
+      {ENOLCK, HostOp::Write, kGeneralFailure},
       {ENOTSUP, HostOp::Stamp, kGeneralFailure},  // unknown to the table
   };
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include "common/exe_patcher.h"
 #include "common/settings_block.h"
+#include "disk_temp_dir.h"
 #include "dos/byte_search.h"
 #include "dos/dos_wrapper.h"
 #include "platform/posix/bus_guard.h"
@@ -75,6 +77,9 @@ bool Restore(const std::filesystem::path& path, const Bytes& bytes, int64_t leng
 
 class MappedSearchTest : public ::testing::Test {
  protected:
+  // Whether there is no disk here to read a file from.
+  bool NoDisk() const { return !dir_.OnDisk(); }
+
   // The search over [start, stop) of the file at path.
   int Search(int64_t start, int64_t stop, int64_t& found, bool& cut) {
     const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -84,7 +89,7 @@ class MappedSearchTest : public ::testing::Test {
     return error;
   }
 
-  TempDir dir_;
+  testing_support::DiskTempDir dir_;
   const std::filesystem::path path_ = dir_.path() / "ZOV.EXE";
 };
 
@@ -104,11 +109,14 @@ TEST_F(MappedSearchTest, CachedAndReadFromTheDiskItFindsWhatAPlainSearchFinds) {
       {"across the top border", {2 * kSegment - 3}, 0, size},
       {"across the lower border, with one lower", {kSegment - 5, 100}, 0, size},
       {"just below a border", {kSegment - 6}, 0, size},
+      {"the first byte alone below a border", {kSegment - 1}, 0, size},
+      {"the first byte alone below the top border", {2 * kSegment - 1}, 0, size},
       {"just above a border", {kSegment}, 0, size},
       {"past stop does not count", {size - 6}, 0, size - 1},
       {"before start does not count", {99}, 100, size},
       {"from an odd start", {4097, 5000}, 4097, size},
   };
+  if (NoDisk()) std::cout << "[ NOTE     ] no disk here: only the cached search is checked\n";
   for (const Case& c : cases) {
     Bytes bytes = base;
     for (const int64_t at : c.copies) Place(bytes, at);
@@ -117,6 +125,7 @@ TEST_F(MappedSearchTest, CachedAndReadFromTheDiskItFindsWhatAPlainSearchFinds) {
     const int64_t last = dos::LastIndexOf(range.data(), range.size(), kPattern, kLength);
     const int64_t expected = last < 0 ? -1 : c.start + last;
     for (const bool cold : {false, true}) {
+      if (cold && NoDisk()) continue;
       SCOPED_TRACE(std::string(c.name) + (cold ? ", from the disk" : ", cached"));
       if (cold) {
         Evict(path_);
@@ -134,6 +143,8 @@ TEST_F(MappedSearchTest, CachedAndReadFromTheDiskItFindsWhatAPlainSearchFinds) {
 }
 
 TEST_F(MappedSearchTest, TheCacheIsAskedPartByPart) {
+  if (NoDisk())
+    GTEST_SKIP() << "TMPDIR and the working directory live in memory: no page leaves it";
   WriteFile(path_, ProgramLike(static_cast<size_t>(kSegment), 2));
   const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(descriptor, 0);
@@ -249,6 +260,25 @@ TEST(MappedSearchPatcherTest, AFileCutUnderTheSearchFailsTheFindAsChanged) {
       EXPECT_EQ(patcher.OpenFailureCode(), common::kFileChanged);
     }
   }
+}
+
+// A page that faulted is read again to learn why: a file cut short there,
+// or written back since, was changed by another program; a read the disk
+// fails again is an I/O error. /proc/self/mem fails the read of an address
+// nothing is ever mapped at with EIO, as a disk fails the read of a bad
+// sector.
+TEST(MappedFaultCauseTest, ACutFileIsNoErrorAReadThatFailsIsItsError) {
+  TempDir dir;
+  WriteFile(dir / "CUT.BIN", Bytes(4096, 1));
+  const int descriptor = open((dir / "CUT.BIN").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  EXPECT_EQ(MappedFaultCause(descriptor, 2 * 4096), 0) << "past the end";
+  EXPECT_EQ(MappedFaultCause(descriptor, 100), 0) << "written back";
+  close(descriptor);
+  const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(memory, 0);
+  EXPECT_EQ(MappedFaultCause(memory, 4096), EIO) << "below the lowest address a mapping may have";
+  close(memory);
 }
 
 // A page past the end of a cut file reads as zeros inside a guard and ends

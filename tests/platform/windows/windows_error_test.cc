@@ -28,6 +28,9 @@ TEST(WindowsErrorTest, MapsWindowsErrorsOntoDosCodes) {
       {ERROR_ACCESS_DENIED, HostOp::Stamp, kAccessDenied},
       {ERROR_SHARING_VIOLATION, HostOp::Open, kAccessDenied},
       {ERROR_LOCK_VIOLATION, HostOp::Write, kAccessDenied},
+      // A share whose server takes no locks; elsewhere it is a refused call.
+      {ERROR_NOT_SUPPORTED, HostOp::Lock, kNotSupported},
+      {ERROR_NOT_SUPPORTED, HostOp::Read, kInvalidFunction},
       {ERROR_FILE_EXISTS, HostOp::Create, kAccessDenied},
       {ERROR_ALREADY_EXISTS, HostOp::MakeDir, kAccessDenied},
       {ERROR_INVALID_HANDLE, HostOp::Write, kAccessDenied},

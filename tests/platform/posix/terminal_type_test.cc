@@ -20,7 +20,6 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
       {"xterm", nullptr, {"xterm-256color", 0}},
       {"xterm-color", nullptr, {"xterm-256color", 0}},
       {"xterm-256color", nullptr, {"xterm-256color", 0}},
-      {"rxvt", nullptr, {"xterm-256color", 0}},
       // The Linux console and types of no known kind keep their eight.
       {"linux", nullptr, {"linux", 0}},
       {"ansi", nullptr, {"ansi", 0}},
@@ -39,7 +38,11 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
     EXPECT_EQ(ChooseTerminalType(c.term, c.setting), c.chosen)
         << c.term << " with " << (c.setting ? c.setting : "no setting");
   }
-  // A family's own 256-colour entry comes before xterm's.
+  // A family's own 256-colour entry comes before xterm's, where it is
+  // installed (rxvt's comes with the extra entries of ncurses-term).
+  EXPECT_EQ(
+      ChooseTerminalType("rxvt", nullptr),
+      (TerminalType{EntryColors("rxvt-256color") == 256 ? "rxvt-256color" : "xterm-256color", 0}));
   for (const char* family : {"screen", "tmux"}) {
     const std::string own = std::string(family) + "-256color";
     if (EntryColors(family) != 8 || EntryColors(own) != 256) continue;

@@ -2,6 +2,7 @@
 
 #include "dos/code_page_437.h"
 #include "dos/dos_error.h"
+#include "dos/dos_path.h"
 #include "dos/escaped_text.h"
 #include "dos/program_end.h"
 #include "install/file_copier.h"
@@ -18,6 +19,17 @@ std::string Quoted(std::string_view question) {
 // A DOS path (code page 437) as a message quotes it.
 std::string Shown(std::string_view dosPath) {
   return dos::EscapedText(dos::Cp437ToUtf8(dosPath));
+}
+
+// A full DOS path as DOS gives it back once it is taken: "C:\A." is C:\A,
+// "C:\ A \B" is C:\A\B. As it stands when DOS would not take it.
+std::string AsDosGivesIt(const std::string& fullPath) {
+  dos::DosPath parsed;
+  const auto root = [](uint8_t) { return std::string("\\"); };
+  if (dos::ParseDosPath(fullPath, 0, root, parsed) != dos::kOk) return fullPath;
+  std::string given = std::string(1, static_cast<char>('A' + parsed.drive)) + ":";
+  for (const std::string& name : parsed.names) given += "\\" + name;
+  return parsed.names.empty() ? given + "\\" : given;
 }
 
 }  // namespace
@@ -113,9 +125,10 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
       return 'N';
     case Question::Exit: {
       // The folder of this machine as well, for a user who looks for it there.
+      const std::string installed = AsDosGivesIt(in.TargetDir);
       std::string hostPath;
-      const bool named = in.dos.HostPath(in.TargetDir, hostPath) == dos::kOk;
-      out_ << "Dovrin Phone is installed in " << target
+      const bool named = in.dos.HostPath(installed, hostPath) == dos::kOk;
+      out_ << "Dovrin Phone is installed in " << Shown(installed)
            << (named ? " (" + dos::EscapedText(hostPath) + ")" : "") << "\n";
       return '\r';
     }

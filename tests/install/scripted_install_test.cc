@@ -364,6 +364,33 @@ TEST(ScriptedInstall, QuotesTheFileItsLinesAndTheTargetEscaped) {
   EXPECT_TRUE(fs::is_directory(run.drives.Root() / "T\xC3\x89L"));
 }
 
+// The last line gives the target as DOS gives it back, and the host's folder
+// that holds the installation.
+TEST(ScriptedInstall, TheLastLineGivesTheTargetAsDosGivesIt) {
+  const struct {
+    std::string target;  // as the file gives it
+    std::string given;
+    std::string folder;  // on drive C:
+  } cases[] = {
+      {"C:\\PBOOK", "C:\\PBOOK", "PBOOK"},
+      {"c:\\tel\\", "C:\\TEL", "TEL"},
+      {"C:\\A.", "C:\\A", "A"},
+      {"\"C:\\ PB .X \"", "C:\\PB.X", "PB.X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ScriptedRun scripted;
+    Prepare(scripted.run, nullptr);
+    ASSERT_EQ(scripted.Run("target = " + c.target + "\ndialing = no\n"), 0)
+        << scripted.run.end.report;
+    const std::string out = scripted.out.str();
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+              "Dovrin Phone is installed in " + c.given + " (" +
+                  (scripted.run.drives.Root() / c.folder).string() + ")\n");
+    EXPECT_TRUE(fs::exists(scripted.run.drives.Root() / c.folder / "ZOV.EXE"));
+  }
+}
+
 // Each option also takes its FILE joined to it with "=", as GNU programs do.
 TEST(ScriptedInstall, TakesTheFileJoinedToItsOption) {
   testing_support::TempDir dir;

@@ -13,6 +13,7 @@
 #include "config/settings_report.h"
 #include "dos/ascii_case.h"
 #include "dos/dos_error.h"
+#include "dos/escaped_text.h"
 
 namespace config {
 namespace {
@@ -42,7 +43,7 @@ std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   const std::string name = dos::AsciiLower(arg.substr(0, equals));
   const std::string_view value = arg.substr(equals + 1);
   const std::string lowerValue = dos::AsciiLower(value);
-  const std::string prefix = std::string(arg) + ": ";
+  const std::string prefix = dos::EscapedText(arg) + ": ";
 
   if (name == "popup" || name == "paste") {
     const bool popup = name == "popup";
@@ -139,7 +140,7 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
     } else if (arg == "--dry-run") {
       request.dryRun = true;
     } else {
-      return refuse(arg + ": unknown option; " + std::string(kUsage));
+      return refuse(dos::EscapedText(arg) + ": unknown option; " + std::string(kUsage));
     }
   }
   if (show && request.set) return refuse("--show and --set: give one of them");
@@ -149,16 +150,17 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
   for (const std::string& arg : args) {
     if (arg.starts_with("--")) continue;
     if (IsSetting(arg)) {
-      if (!request.set) return refuse(arg + ": settings are changed with --set");
+      if (!request.set) return refuse(dos::EscapedText(arg) + ": settings are changed with --set");
       std::string refusal;
       const auto change = ParseChange(arg, refusal);
       if (!change) return refuse(refusal);
       request.changes.push_back(*change);
     } else if (request.set && IsSettingName(arg)) {
-      return refuse(arg + ": no value; write " + arg + "=VALUE (a FILE of that name as ./" + arg +
-                    ")");
+      const std::string name = dos::EscapedText(arg);
+      return refuse(name + ": no value; write " + name + "=VALUE (a FILE of that name as ./" +
+                    name + ")");
     } else if (request.file) {
-      return refuse(arg + ": a second FILE; " + std::string(kUsage));
+      return refuse(dos::EscapedText(arg) + ": a second FILE; " + std::string(kUsage));
     } else {
       request.file = arg;
     }
@@ -170,7 +172,7 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
 
 int Carry(const Request& request, screen::ProgramHost& host) {
   std::ostream& err = host.Err();
-  const std::string shownName = request.file.value_or(std::string(kDefaultFile));
+  const std::string shownName = dos::EscapedText(request.file.value_or(std::string(kDefaultFile)));
   std::unique_ptr<dos::Dos> fileDos;
   std::string dosPath(kDefaultFile);
   dos::Dos* dos = &host.Drives();

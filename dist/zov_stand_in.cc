@@ -15,7 +15,7 @@
 // time rather than written down a second time.
 //
 // Exit code 0 after printing; 1 when the file cannot be read or holds no whole
-// block; 2 for an argument other than --help or --version.
+// block; 2 for an argument other than --help or --version, named on one line.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +29,8 @@
 
 #include "common/settings_block.h"
 #include "config/settings_report.h"
+#include "dos/escaped_text.h"
+#include "platform/output_reader.h"
 #include "platform/program_file.h"
 
 namespace {
@@ -94,10 +96,12 @@ void PrintSettings(const uint8_t* block) {
               config::SettingsReport(block).c_str());
 }
 
-// 0 when everything printed reached stdout, else 1 with the reason on stderr.
+// 0 when everything printed reached stdout or its reader went away, else 1
+// with the reason on stderr.
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const int error = errno;
+  if (platform::OutputReaderGone(error)) return 0;
   std::fprintf(stderr, "ZOV.EXE: cannot write the output: %s\n", std::strerror(error));
   return 1;
 }
@@ -119,20 +123,31 @@ int main(int argc, char** argv) {
       std::printf("ZOV.EXE (Dovrin Phone) V4.4\n");
       return FinishOutput();
     }
-    std::fprintf(stderr, "Usage: ZOV.EXE [--help | --version]\n");
+    // As the utilities say it: the first argument not understood, by name.
+    std::string problem = "--help and --version take nothing else";
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view refused = argv[i];
+      if (refused == "--help" || refused == "--version") continue;
+      problem = dos::EscapedText(refused) +
+                (refused.starts_with("-") ? ": unknown option" : ": unexpected argument");
+      break;
+    }
+    std::fprintf(stderr, "ZOV.EXE: %s; usage: ZOV.EXE [--help | --version]\n", problem.c_str());
     return 2;
   }
 
   const std::string self = platform::ProgramFilePath(argv[0]);
   Bytes file;
   if (!ReadFile(self, file)) {
-    std::fprintf(stderr, "ZOV.EXE: cannot read the program file %s\n", self.c_str());
+    std::fprintf(stderr, "ZOV.EXE: cannot read the program file %s\n",
+                 dos::EscapedText(self).c_str());
     return 1;
   }
   const Bytes id = Identifier();
   const auto found = std::find_end(file.begin(), file.end(), id.begin(), id.end());
   if (found == file.end() || static_cast<size_t>(file.end() - found) < SettingsBlockSize) {
-    std::fprintf(stderr, "ZOV.EXE: no settings block in the program file %s\n", self.c_str());
+    std::fprintf(stderr, "ZOV.EXE: no settings block in the program file %s\n",
+                 dos::EscapedText(self).c_str());
     return 1;
   }
   PrintSettings(&*found);

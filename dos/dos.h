@@ -122,6 +122,11 @@ class Dos {
 
   // System ----------------------------------------------------------------
   virtual DosDate Today() = 0;
+
+  // Host extension: the host's path of what a DOS path names, as the host's
+  // user writes it (for messages that say where a file went), or the DOS
+  // error code that refuses the path. The default has no host to name.
+  virtual ErrorCode HostPath(std::string_view path, std::string& hostPath);
 };
 
 }  // namespace dos

@@ -83,6 +83,9 @@ class DosWrapper : public Dos {
   int32_t FreeBytes(uint8_t drive) override { return target_.FreeBytes(drive); }
 
   DosDate Today() override { return target_.Today(); }
+  ErrorCode HostPath(std::string_view path, std::string& hostPath) override {
+    return target_.HostPath(path, hostPath);
+  }
 
  private:
   Dos& target_;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "dos/ascii_case.h"
+#include "dos/escaped_text.h"
 #include "dos/host_text_file.h"
 #include "dos/utf8_path.h"
 
@@ -138,7 +139,7 @@ std::optional<Line> Options(const std::vector<std::string>& words, std::string& 
       line.unmount = true;
     } else if (std::find(kWithValue.begin(), kWithValue.end(), option) != kWithValue.end()) {
       if (i + 1 == words.size()) {
-        reason = words[i] + " needs a value";
+        reason = EscapedText(words[i]) + " needs a value";
         return std::nullopt;
       }
       if (option == "-t") line.type = AsciiLower(words[i + 1]);
@@ -204,7 +205,8 @@ bool RunLine(std::string_view line, int number, const HomeOf& homeOf, const std:
     return false;
   }
   if (parsed->type != "dir" && parsed->type != "floppy" && parsed->type != "cdrom") {
-    reason = "-t " + parsed->type + " is not a type of folder drive (dir, floppy, cdrom)";
+    reason =
+        "-t " + EscapedText(parsed->type) + " is not a type of folder drive (dir, floppy, cdrom)";
     return false;
   }
   if (drive && !drive->folder.empty()) {
@@ -214,7 +216,7 @@ bool RunLine(std::string_view line, int number, const HomeOf& homeOf, const std:
   }
   const std::string folder = Folder(parsed->positional[1], homeOf, workingDir);
   if (!IsFolder(folder)) {
-    reason = folder + " is not a folder";
+    reason = EscapedText(folder) + " is not a folder";
     return false;
   }
   drive = DosboxMount{*letter, folder, parsed->type == "cdrom", number};

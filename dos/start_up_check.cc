@@ -7,6 +7,7 @@
 
 #include "dos/code_page_437.h"
 #include "dos/dos_path.h"
+#include "dos/escaped_text.h"
 #include "dos/utf8_path.h"
 
 namespace dos {
@@ -34,11 +35,11 @@ std::string DriveProblem(char letter, const std::string& folder) {
   std::error_code error;
   const fs::file_status status = fs::status(PathFromUtf8(folder), error);
   if (!fs::exists(status)) {
-    return variable + " names " + folder + ", which does not exist: create that folder or set " +
-           variable + " to another one";
+    return variable + " names " + EscapedText(folder) +
+           ", which does not exist: create that folder or set " + variable + " to another one";
   }
   if (!fs::is_directory(status)) {
-    return variable + " names " + folder + ", which is not a folder: set " + variable +
+    return variable + " names " + EscapedText(folder) + ", which is not a folder: set " + variable +
            " to a folder";
   }
   return {};
@@ -58,14 +59,14 @@ std::string WorkingDirProblem(const DriveMap& drives, const std::string& hostCwd
       names = below;
     }
   }
-  const std::string what = "the working directory " + Utf8FromPath(cwd);
+  const std::string what = "the working directory " + EscapedText(Utf8FromPath(cwd));
   if (!names) {
     return what + " lies on no drive: start the program in a folder of a drive, or map one " +
            "with DOS_DRIVE_<LETTER>=<folder>";
   }
   for (const fs::path& name : *names) {
     if (CheckDosName(Utf8ToCp437(Utf8FromPath(name))) != kOk) {
-      return what + " has a name DOS cannot hold (" + Utf8FromPath(name) +
+      return what + " has a name DOS cannot hold (" + EscapedText(Utf8FromPath(name)) +
              "): start the program in another folder, or map a drive onto it with " +
              "DOS_DRIVE_<LETTER>=<folder>";
     }
@@ -82,7 +83,7 @@ std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& geten
   if (const std::string& error = drives.ConfigurationError(); !error.empty()) {
     const char* config = lookup("DOS_DRIVES_FROM");
     const std::string what =
-        std::string("DOS_DRIVES_FROM names ") + (config ? config : "") + ": " + error;
+        "DOS_DRIVES_FROM names " + EscapedText(config ? config : "") + ": " + error;
     return what + (error.starts_with("line ")
                        ? ": mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"
                        : ": name a DOSBox configuration file or unset DOS_DRIVES_FROM");

@@ -1,12 +1,12 @@
 #include "install/answer_file.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
 
 #include "common/setting_values.h"
 #include "dos/ascii_case.h"
 #include "dos/code_page_437.h"
+#include "dos/escaped_text.h"
 #include "install/target_dir.h"
 
 namespace install {
@@ -107,20 +107,6 @@ std::string Written(const std::string& value) {
 
 }  // namespace
 
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      shown += static_cast<char>(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
-
 bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& error) {
   AnswerFile parsed;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -137,7 +123,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     const std::string at = "line " + std::to_string(number) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      error = at + "\"" + Shown(line) + "\" is not name = value";
+      error = at + "\"" + dos::EscapedText(line) + "\" is not name = value";
       return false;
     }
     const std::string_view written = Trimmed(line.substr(0, equals));
@@ -146,7 +132,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     bool known = false;
     for (const std::string_view candidate : kNames) known = known || candidate == name;
     if (!known) {
-      error = at + "unknown name \"" + Shown(written) +
+      error = at + "unknown name \"" + dos::EscapedText(written) +
               "\"; the names are install, target, existing, root, dialing, modem, port, irq "
               "and dial";
       return false;
@@ -172,7 +158,7 @@ bool AnswerFile::Parse(std::string_view text, AnswerFile& answers, std::string& 
     }
     std::string takes;
     if (!Take(parsed, name, value, takes)) {
-      error = at + name + " = " + Shown(value) + ": " + name + " takes " + takes;
+      error = at + name + " = " + dos::EscapedText(value) + ": " + name + " takes " + takes;
       return false;
     }
   }

@@ -51,8 +51,4 @@ struct AnswerFile {
   std::string Text() const;
 };
 
-// text with every byte outside printable ASCII written as \xHH, for messages
-// that quote a file.
-std::string Shown(std::string_view text);
-
 }  // namespace install

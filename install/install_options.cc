@@ -1,5 +1,6 @@
 #include "install/install_options.h"
 
+#include "dos/escaped_text.h"
 #include "install/answer_file.h"
 #include "install/installer.h"
 #include "install/recording_answers.h"
@@ -18,20 +19,21 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
   dos::Dos& drives = host.Drives();
   std::string text, error;
   AnswerFile answers;
+  const std::string shown = dos::EscapedText(path);
   if (!host.ReadHostFile(path, text, error) || !AnswerFile::Parse(text, answers, error)) {
-    host.Err() << kProgram << path << ": " << error << "\n";
+    host.Err() << kProgram << shown << ": " << error << "\n";
     return 2;
   }
   // The flow runs as it does on the terminal, on a screen nobody sees: its
   // pauses pass on the headless console's clock and cost no time.
   screen::HeadlessConsole console;
   screen::Screen screen(console);
-  ScriptedAnswers scripted(std::move(answers), path, host.Out(), host.Err());
+  ScriptedAnswers scripted(std::move(answers), shown, host.Out(), host.Err());
   dos::ProgramEnd end;
   try {
     end = RunInstallerWithAnswers(screen, drives, scripted);
   } catch (const screen::HeadlessConsole::OutOfKeys&) {
-    end = {1, path + ": a question read a key that no answer gives"};
+    end = {1, shown + ": a question read a key that no answer gives"};
   }
   if (!end.report.empty()) host.Err() << kProgram << end.report << "\n";
   return end.code;
@@ -40,15 +42,16 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
 int Record(const std::string& path, screen::ProgramHost& host) {
   host.Drives();  // as for Answer, and before a draft is made
   RecordingAnswers recording(host, path);
+  const std::string shown = dos::EscapedText(path);
   if (std::string error; !recording.Start(error)) {
-    host.Err() << kProgram << path << ": " << error << "\n";
+    host.Err() << kProgram << shown << ": " << error << "\n";
     return 2;
   }
   const int code = host.RunOnTerminal([&recording](screen::Screen& screen, dos::Dos& dos) {
     return RunInstallerWithAnswers(screen, dos, recording);
   });
   if (!recording.Finish()) {
-    host.Err() << kProgram << path << ": cannot write it; it is left as it was\n";
+    host.Err() << kProgram << shown << ": cannot write it; it is left as it was\n";
     return code == 0 ? 1 : code;
   }
   return code;
@@ -58,12 +61,21 @@ int Record(const std::string& path, screen::ProgramHost& host) {
 
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
                                      screen::ProgramHost& host) {
-  if (args.empty() || (args[0] != "--answers" && args[0] != "--record")) return std::nullopt;
-  if (args.size() != 2) {
+  if (args.empty()) return std::nullopt;
+  // "--answers FILE", or "--answers=FILE" as GNU programs also take it.
+  std::string option = args[0];
+  std::optional<std::string> joined;
+  if (const size_t equals = option.find('='); equals != std::string::npos) {
+    joined = option.substr(equals + 1);
+    option.resize(equals);
+  }
+  if (option != "--answers" && option != "--record") return std::nullopt;
+  if (joined ? args.size() != 1 || joined->empty() : args.size() != 2) {
     host.Err() << kProgram << "usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";
     return 2;
   }
-  return args[0] == "--answers" ? Answer(args[1], host) : Record(args[1], host);
+  const std::string& path = joined ? *joined : args[1];
+  return option == "--answers" ? Answer(path, host) : Record(path, host);
 }
 
 }  // namespace install

@@ -6,7 +6,8 @@
 //   --record FILE   runs the installation on the terminal as usual and writes
 //                   the answers given into FILE (recording_answers.h)
 //
-// FILE is a path on the host, a regular file of at most 1 MiB (for --record,
+// Each also takes its FILE joined to it, "--answers=FILE". FILE is a path on
+// the host, a regular file of at most 1 MiB (for --record,
 // or a name in a folder that exists). Exit codes: 0 done; 1 refused or failed
 // (the installation stopped at a question, a copy or the store failed, the
 // recording could not be written; the reason on the error stream); 2 a bad

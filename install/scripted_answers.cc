@@ -2,6 +2,8 @@
 
 #include "dos/code_page_437.h"
 #include "dos/dos_error.h"
+#include "dos/dos_path.h"
+#include "dos/escaped_text.h"
 #include "dos/program_end.h"
 #include "install/file_copier.h"
 #include "install/installer.h"
@@ -12,6 +14,22 @@ namespace {
 
 std::string Quoted(std::string_view question) {
   return "\"" + std::string(question) + "\"";
+}
+
+// A DOS path (code page 437) as a message quotes it.
+std::string Shown(std::string_view dosPath) {
+  return dos::EscapedText(dos::Cp437ToUtf8(dosPath));
+}
+
+// A full DOS path as DOS gives it back once it is taken: "C:\A." is C:\A,
+// "C:\ A \B" is C:\A\B. As it stands when DOS would not take it.
+std::string AsDosGivesIt(const std::string& fullPath) {
+  dos::DosPath parsed;
+  const auto root = [](uint8_t) { return std::string("\\"); };
+  if (dos::ParseDosPath(fullPath, 0, root, parsed) != dos::kOk) return fullPath;
+  std::string given = std::string(1, static_cast<char>('A' + parsed.drive)) + ":";
+  for (const std::string& name : parsed.names) given += "\\" + name;
+  return parsed.names.empty() ? given + "\\" : given;
 }
 
 }  // namespace
@@ -57,7 +75,7 @@ void ScriptedAnswers::CheckInstallFiles(Installer& in) const {
 }
 
 uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view keys) {
-  const std::string target = dos::Cp437ToUtf8(in.TargetDir);
+  const std::string target = Shown(in.TargetDir);
   switch (question) {
     case Question::Install:
       if (answers_.recorded) {
@@ -121,9 +139,15 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
       return static_cast<uint8_t>(*answers_.dial);
     case Question::Documentation:
       return 'N';
-    case Question::Exit:
-      out_ << "Dovrin Phone is installed in " << target << "\n";
+    case Question::Exit: {
+      // The folder of this machine as well, for a user who looks for it there.
+      const std::string installed = AsDosGivesIt(in.TargetDir);
+      std::string hostPath;
+      const bool named = in.dos.HostPath(installed, hostPath) == dos::kOk;
+      out_ << "Dovrin Phone is installed in " << Shown(installed)
+           << (named ? " (" + dos::EscapedText(hostPath) + ")" : "") << "\n";
       return '\r';
+    }
   }
   Stop("a question without an answer");
 }
@@ -131,8 +155,7 @@ uint8_t ScriptedAnswers::Key(Installer& in, Question question, std::string_view 
 void ScriptedAnswers::WaitForKey(Installer& in, Notice notice) {
   switch (notice) {
     case Notice::ExeDefective:
-      err_ << "Unable to modify exe file "
-           << dos::Cp437ToUtf8(JoinToTarget(in.TargetDir, "ZOV.EXE"))
+      err_ << "Unable to modify exe file " << Shown(JoinToTarget(in.TargetDir, "ZOV.EXE"))
            << ": your copy of Dovrin Phone may be defective.\n";
       return;
     case Notice::NoDialing:
@@ -162,7 +185,7 @@ std::string ScriptedAnswers::IrqLine(Installer&) {
 }
 
 void ScriptedAnswers::Tell(Installer&, Event event, std::string_view detail, int number) {
-  const std::string text = dos::Cp437ToUtf8(detail);
+  const std::string text = Shown(detail);
   switch (event) {
     case Event::CannotCreate:
       Stop("Cannot create " + text + ": Invalid path...; add a target that can be made");

@@ -12,7 +12,8 @@
 //
 // What the screen would show as progress goes to out instead: a line for each
 // file copied with the percentage reached, the store result, and a last line
-// saying where Dovrin Phone was installed; a ZOV.EXE without a settings block
+// saying where Dovrin Phone was installed, the DOS path and the host's folder
+// behind it; a ZOV.EXE without a settings block
 // is reported on err. The documentation is not offered.
 #pragma once
 
@@ -26,7 +27,8 @@ namespace install {
 
 class ScriptedAnswers : public AnswerSource {
  public:
-  // fileName names the answers in the lines that stop the installation.
+  // fileName names the answers in the lines that stop the installation, as
+  // they quote it (dos/escaped_text.h).
   ScriptedAnswers(AnswerFile answers, std::string fileName, std::ostream& out, std::ostream& err);
 
   uint8_t Key(Installer& in, Question question, std::string_view keys) override;

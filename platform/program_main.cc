@@ -7,19 +7,23 @@
 #include <string_view>
 
 #include "dos/drive_map.h"
+#include "dos/escaped_text.h"
 #include "dos/start_up_check.h"
 #include "platform/host_platform.h"
+#include "platform/output_reader.h"
 #include "platform/presenting_dos.h"
 
 namespace platform {
 namespace {
 
 // The exit code of an end after text for stdout: 0 when all of it reached its
-// place, else 1 with the reason on stderr (a full disk, a closed pipe).
+// place or its reader went away (a pipe closed by "head"), else 1 with the
+// reason on stderr (a full disk).
 int FinishOutput(const screen::ProgramInfo& info) {
   std::cout.flush();
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
   const int error = errno;
+  if (OutputReaderGone(error)) return 0;
   std::fprintf(stderr, "%s: cannot write the output: %s\n", info.fileName.c_str(),
                std::strerror(error));
   return 1;
@@ -54,6 +58,19 @@ int RunProgramOnTerminal(const screen::ProgramInfo& info, dos::Dos& dos,
   if (!end.report.empty())
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), end.report.c_str());
   return end.code;
+}
+
+// What is wrong with arguments that none of the program's options took: the
+// first one that is neither --help nor --version, named, or else that those
+// two come alone.
+std::string ArgumentProblem(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "--version") continue;
+    return dos::EscapedText(arg) +
+           (arg.starts_with("-") ? ": unknown option" : ": unexpected argument");
+  }
+  return "--help and --version take nothing else";
 }
 
 // Mistakes in the drives or the starting folder end a program here, pointed
@@ -120,7 +137,8 @@ int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
       std::printf("%s (Dovrin Phone) V4.4\n", info.fileName.c_str());
       return FinishOutput(info);
     }
-    std::fprintf(stderr, "Usage: %s [--help | --version%s%s]\n", info.fileName.c_str(),
+    std::fprintf(stderr, "%s: %s; usage: %s [--help | --version%s%s]\n", info.fileName.c_str(),
+                 ArgumentProblem(argc, argv).c_str(), info.fileName.c_str(),
                  info.usage.empty() ? "" : " | ", info.usage.c_str());
     return 2;
   }

@@ -100,7 +100,7 @@ class HostDos : public dos::Dos {
 
   // The host path that a DOS path names (for tests and diagnostics), or the
   // DOS error code that refuses it.
-  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }

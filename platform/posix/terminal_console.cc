@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "dos/escaped_text.h"
 #include "platform/posix/attribute_style.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_signals.h"
@@ -241,12 +242,12 @@ bool TerminalConsole::Impl::Open(std::string& error) {
   maxColors = chosen.maxColors;
   term = newterm(chosen.name.c_str(), out, in);
   if (term == nullptr) {
-    error = std::string("the terminal type \"") + type + "\" is not known here";
+    error = "the terminal type \"" + dos::EscapedText(type) + "\" is not known here";
     return false;
   }
   set_term(term);
   if (Capability("cup").empty()) {
-    error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
+    error = "the terminal type \"" + dos::EscapedText(type) + "\" cannot place the cursor";
     return false;
   }
   raw();  // no signals from Ctrl-C, Ctrl-Z or Ctrl-\, no flow control

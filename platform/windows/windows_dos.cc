@@ -35,6 +35,13 @@ std::wstring LongForm(const std::wstring& full) {
   return L"\\\\?\\" + full;
 }
 
+// A "\\?\" path as the user writes it, as LongForm's way back.
+std::wstring ShortForm(const std::wstring& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
   return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
@@ -295,7 +302,7 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& res
 ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) {
   Resolved resolved;
   const ErrorCode error = Resolve(dosPath, HostOp::Open, resolved);
-  if (error == kOk) hostPath = WideToUtf8(resolved.hostPath);
+  if (error == kOk) hostPath = WideToUtf8(ShortForm(resolved.hostPath));
   return error;
 }
 

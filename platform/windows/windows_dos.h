@@ -119,9 +119,10 @@ class WindowsDos : public dos::Dos {
 
   dos::DosDate Today() override;
 
-  // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, for
-  // tests and diagnostics, or the DOS error code that refuses it.
-  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  // The Windows path (UTF-8, as the user writes it: "C:\DOS\ZOV.EXE", not
+  // in the "\\?\" form the calls get) that a DOS path names, for messages,
+  // or the DOS error code that refuses it.
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
   // For tests: runs between finding where a new file goes and creating it,
   // where another program may swap a folder on the way for a link that leads
   // out of the drive; a file that then lands outside is removed again.

@@ -511,6 +511,49 @@ TEST(ConfigOptions, RefusesBadSettingsWithExitCode2) {
   }
 }
 
+// An argument is quoted escaped, and cut when long: a newline in it never
+// makes a second line, an ESC never reaches the terminal.
+TEST(ConfigOptions, QuotesArgumentsEscapedOnOneLine) {
+  const std::string huge(1 << 20, 'x');
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--set", "popup=\x1B[2J\nB"}, "ZOVCFIG.EXE: popup=\\x1B[2J\\x0AB: " + kPopupTakes},
+      {{"--set", "port=\xC3\xA9"}, "ZOVCFIG.EXE: port=\\xC3\\xA9: " + kPortTakes},
+      {{"--show", "--js\non"}, "ZOVCFIG.EXE: --js\\x0Aon: unknown option; " + kUsage},
+      {{"--show", "A", "B\r\x1B]0;title\a"},
+       "ZOVCFIG.EXE: B\\x0D\\x1B]0;title\\x07: a second FILE; " + kUsage},
+      {{"--show", "popup=\xFF"}, "ZOVCFIG.EXE: popup=\\xFF: settings are changed with --set\n"},
+      {{"--set", "colour=" + huge},
+       "ZOVCFIG.EXE: colour=" + std::string(193, 'x') + "... (" +
+           std::to_string((1 << 20) + 7 - 200) +
+           " more bytes): unknown setting; the settings are popup, paste, modem, port, irq and "
+           "dial\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Bracketed(c.args).substr(0, 80));
+    OptionsRun run;
+    run.config.PlaceExe();
+    EXPECT_EQ(run.Run(c.args), 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+
+  // FILE too, in each message that names it.
+  testing_support::TempDir dir;
+  const fs::path file = dir / "zov\x1B[2J\n.exe";
+  OptionsRun run;
+  EXPECT_EQ(run.Run({"--show", file.string()}), 1);
+  EXPECT_EQ(run.err, "ZOVCFIG.EXE: " + (dir / "zov\\x1B[2J\\x0A.exe").string() +
+                         ": cannot open it (error 2, file not found)\n");
+  testing_support::WriteFile(file, testing_support::MakeExeBytes(5000, 0, nullptr, 0));
+  EXPECT_EQ(run.Run({"--show", file.string()}), 1);
+  EXPECT_EQ(run.err, "ZOVCFIG.EXE: " + (dir / "zov\\x1B[2J\\x0A.exe").string() +
+                         ": holds no settings block\n");
+}
+
 TEST(ConfigOptions, AFileItCannotUseEndsWithExitCode1) {
   struct Case {
     const char* what;

@@ -101,9 +101,13 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
   const ArgumentCase cases[] = {
       {"--help", 0, "Usage: %s", ""},
       {"--version", 0, "%s (Dovrin Phone) V4.4\n", ""},
-      {"--bogus", 2, "", "Usage: %s [--help | --version"},
-      {"--help --version", 2, "", "Usage: %s [--help | --version"},
-      {"ZOV.EXE", 2, "", "Usage: %s [--help | --version"},
+      // A refusal names the argument it refuses, escaped, on one line.
+      {"--bogus", 2, "", "%s: --bogus: unknown option; usage: %s [--help | --version"},
+      {"--help --version", 2, "", "%s: --help and --version take nothing else; usage: %s [--help"},
+      {"ZOV.EXE", 2, "", "%s: ZOV.EXE: unexpected argument; usage: %s [--help | --version"},
+      {"\"$(printf '\\055-a\\nb\\033[2J\\r')\"", 2, "",
+       "%s: --a\\x0Ab\\x1B[2J\\x0D: unknown option; usage: %s [--help"},
+      {"--version \"$(printf '\\377x')\"", 2, "", "%s: \\xFFx: unexpected argument; usage: %s"},
       // Output that cannot be written is a failure, not a silent success.
       {"--help >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
       {"--version >/dev/full", 1, "", "%s: cannot write the output: No space left on device\n"},
@@ -115,7 +119,7 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       SCOPED_TRACE(std::string(program) + " " + c.arguments);
       char outStart[128], errLine[128];
       std::snprintf(outStart, sizeof outStart, c.outStart, program);
-      std::snprintf(errLine, sizeof errLine, c.errLine, program);
+      std::snprintf(errLine, sizeof errLine, c.errLine, program, program);
       const CommandResult result =
           RunCommand(ShellQuoted((DistDir() / program).string()) + " " + c.arguments + " 2>" +
                      ShellQuoted(errFile.string()) + " </dev/null");
@@ -127,6 +131,29 @@ TEST(DistFolder, ProgramsKeepTheHostConventions) {
       if (!errText.empty()) {
         EXPECT_EQ(errText.find('\n'), errText.size() - 1) << errText;
       }
+    }
+  }
+}
+
+// A reader that stops reading ("| head -1") ends the output, not in failure:
+// with SIGPIPE ignored, as some shells and services start programs, the write
+// fails with EPIPE, and the program ends quietly with 0 as SIGPIPE would end
+// it. The reader is gone before the program starts, so every write fails.
+TEST(DistFolder, OutputIntoAClosedPipeEndsQuietly) {
+  testing_support::TempDir dir;
+  const fs::path errFile = dir / "stderr", codeFile = dir / "code";
+  for (const char* program : kPrograms) {
+    for (const char* arguments : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program) + " " + arguments);
+      const CommandResult result =
+          RunCommand("{ sleep 0.3; trap '' PIPE; " + ShellQuoted((DistDir() / program).string()) +
+                     " " + arguments + " 2>" + ShellQuoted(errFile.string()) +
+                     " </dev/null; echo $? >" + ShellQuoted(codeFile.string()) + "; } | true");
+      EXPECT_EQ(result.exitCode, 0);
+      const Bytes code = testing_support::ReadFile(codeFile);
+      EXPECT_EQ(std::string(code.begin(), code.end()), "0\n");
+      const Bytes err = testing_support::ReadFile(errFile);
+      EXPECT_EQ(std::string(err.begin(), err.end()), "");
     }
   }
 }

@@ -85,7 +85,11 @@ TEST(DosboxDrives, InstallsFromACdRomDriveAndConfiguresTheCopy) {
       InFolder(cd, config, "./INSTALL.EXE --answers " + ShellQuoted((dir / "site.ans").string())) +
       " 2>&1");
   ASSERT_EQ(install.exitCode, 0) << install.out;
-  EXPECT_NE(install.out.find("Dovrin Phone is installed in C:\\PBOOK\n"), std::string::npos);
+  // The host folder too: C: is a folder of the configuration.
+  EXPECT_NE(install.out.find("Dovrin Phone is installed in C:\\PBOOK (" +
+                             (driveC / "PBOOK").string() + ")\n"),
+            std::string::npos)
+      << install.out;
   for (const char* name : kDistFiles) {
     EXPECT_EQ(testing_support::ReadFile(cd / name), testing_support::ReadFile(DistDir() / name))
         << "the CD-ROM keeps " << name;

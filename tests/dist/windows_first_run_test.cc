@@ -102,6 +102,32 @@ TEST(WindowsFirstRun, InstallConfigureAndSeeTheSettingsInZovExe) {
   EXPECT_EQ(zov.out, kConfiguredReport);
 }
 
+// Under Wine a write into a pipe whose reader has gone fails with EINVAL from
+// the C runtime: that is the reader's end, as SIGPIPE is on Linux, and the
+// programs end quietly with 0. The reader is gone before the program writes.
+TEST(WindowsFirstRun, OutputIntoAClosedPipeEndsQuietly) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (WindowsDistDir().empty() || prefix == nullptr)
+    GTEST_SKIP() << "DOVRIN_WINDOWS_DIST_DIR and WINEPREFIX are not set (scripts/test-windows)";
+  testing_support::TempDir dir;
+  const fs::path errFile = dir / "stderr", codeFile = dir / "code";
+  for (const char* program : {"INSTALL.EXE", "ZOVCFIG.EXE", "ZOV.EXE"}) {
+    for (const char* arguments : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program) + " " + arguments);
+      const CommandResult result =
+          RunCommand("{ sleep 0.3; env WINEDEBUG=-all WINEPREFIX=" + ShellQuoted(prefix) +
+                     " wine " + ShellQuoted((WindowsDistDir() / program).string()) + " " +
+                     arguments + " 2>" + ShellQuoted(errFile.string()) + " </dev/null; echo $? >" +
+                     ShellQuoted(codeFile.string()) + "; } | true");
+      EXPECT_EQ(result.exitCode, 0);
+      const Bytes code = testing_support::ReadFile(codeFile);
+      EXPECT_EQ(std::string(code.begin(), code.end()), "0\n");
+      const Bytes err = testing_support::ReadFile(errFile);
+      EXPECT_EQ(std::string(err.begin(), err.end()), "");
+    }
+  }
+}
+
 // The screen with its colours, and the cursor where it shows.
 std::string Picture(const testing_support::TmuxSession& terminal) {
   return terminal.ScreenWithEscapes() +

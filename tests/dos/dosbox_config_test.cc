@@ -146,7 +146,7 @@ TEST(DosboxConfig, TakesTheLinesDosboxRunsAndNoOthers) {
 TEST(DosboxConfig, RefusesALineItCannotReadWithItsNumber) {
   const Home home;
   const struct {
-    const char* line;
+    std::string line;
     std::string error;
   } cases[] = {
       {"mount cd ~/dos/c", "line 3: mount needs a drive letter first, as in mount c ~/dos"},
@@ -159,6 +159,15 @@ TEST(DosboxConfig, RefusesALineItCannotReadWithItsNumber) {
       {"mount c ~/dos/c -t iso",
        "line 3: -t iso is not a type of folder drive (dir, floppy, cdrom)"},
       {"mount c ~/dos/none", "line 3: " + home / "dos/none" + " is not a folder"},
+      // What the line quotes is escaped, and cut when long: no ESC of the file
+      // reaches the terminal.
+      {"mount c ~/dos/n\x1B[2Jo\x7F",
+       "line 3: " + home / "dos/n\\x1B[2Jo\\x7F" + " is not a folder"},
+      {"mount c ~/dos/c -t is\x1B[31mo",
+       "line 3: -t is\\x1B[31mo is not a type of folder drive (dir, floppy, cdrom)"},
+      {"mount c ~/dos/c -t " + std::string(300, 'x'),
+       "line 3: -t " + std::string(200, 'x') +
+           "... (100 more bytes) is not a type of folder drive (dir, floppy, cdrom)"},
       {"mount c ~/dos/a\nmount C ~/dos/c", "line 4: C: is mounted already, on line 3"},
       {"mount z ~/dos/c", "line 3: Z: is DOSBox's own drive, which mount does not change"},
       {"mount c ~other", "line 3: " + home / "work/~other" + " is not a folder"},
@@ -171,8 +180,8 @@ TEST(DosboxConfig, RefusesALineItCannotReadWithItsNumber) {
     SCOPED_TRACE(c.line);
     std::vector<DosboxMount> mounts = {{'Z', "/", false, 1}};
     std::string error;
-    EXPECT_FALSE(ReadDosboxMounts(std::string("[AutoExec]\n\n") + c.line + "\n", home.homeOf(),
-                                  home / "work", mounts, error));
+    EXPECT_FALSE(ReadDosboxMounts("[AutoExec]\n\n" + c.line + "\n", home.homeOf(), home / "work",
+                                  mounts, error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(mounts.size(), 1u) << "left unchanged";
   }
@@ -276,6 +285,9 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
                   ": it is larger than 1 MiB: name a DOSBox configuration file or unset "
                   "DOS_DRIVES_FROM"},
       {largest, ""},
+      {(dir / "no\x1B[2J\n.conf").string(),
+       "DOS_DRIVES_FROM names " + (dir / "no\\x1B[2J\\x0A.conf").string() +
+           ": cannot read it: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

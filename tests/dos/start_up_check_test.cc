@@ -22,6 +22,8 @@ TEST(StartUpProblemTest, NamesTheVariableOrFolderAndWhatToDo) {
   fs::create_directories(dir / "c/odd[dir]");
   fs::create_directories(dir / "elsewhere");
   testing_support::WriteFile(dir / "file", "x");
+  testing_support::WriteFile(dir / "fi\rle", "x");
+  fs::create_directories(dir / "c/odd\x1B]0;x\a");
   const std::string c = (dir / "c").string(), pbook = (dir / "c/PBOOK").string();
   const struct {
     const char* name;
@@ -47,6 +49,24 @@ TEST(StartUpProblemTest, NamesTheVariableOrFolderAndWhatToDo) {
        "the working directory " + (dir / "c/odd[dir]").string() +
            " has a name DOS cannot hold (odd[dir]): start the program in another folder, or map "
            "a drive onto it with DOS_DRIVE_<LETTER>=<folder>"},
+      // Names from outside are quoted escaped, so that no control byte reaches
+      // the terminal and the problem stays on one line.
+      {"a missing drive folder with control bytes",
+       {{"DOS_DRIVE_C", c}, {"DOS_DRIVE_D", (dir / "no\x1B[2J\npe").string()}},
+       pbook,
+       "DOS_DRIVE_D names " + (dir / "no\\x1B[2J\\x0Ape").string() +
+           ", which does not exist: create that folder or set DOS_DRIVE_D to another one"},
+      {"a file as drive, with a control byte",
+       {{"DOS_DRIVE_C", (dir / "fi\rle").string()}},
+       pbook,
+       "DOS_DRIVE_C names " + (dir / "fi\\x0Dle").string() +
+           ", which is not a folder: set DOS_DRIVE_C to a folder"},
+      {"a folder with a control byte in its name",
+       {{"DOS_DRIVE_C", c}},
+       (dir / "c/odd\x1B]0;x\a").string(),
+       "the working directory " + (dir / "c/odd\\x1B]0;x\\x07").string() +
+           " has a name DOS cannot hold (odd\\x1B]0;x\\x07): start the program in another "
+           "folder, or map a drive onto it with DOS_DRIVE_<LETTER>=<folder>"},
       {"the same folder as a drive of its own",
        {{"DOS_DRIVE_C", c}, {"DOS_DRIVE_D", (dir / "c/odd[dir]").string()}},
        (dir / "c/odd[dir]").string(),

@@ -103,7 +103,9 @@ TEST(InstallTerminal, RecordedAnswersReplayWithoutATerminal) {
       " DOS_DRIVE_D=" + testing_support::ShellQuoted(dist.string()) + " " + INSTALL_PROGRAM +
       " --answers " + testing_support::ShellQuoted(answers.string()) + " </dev/null 2>&1");
   EXPECT_EQ(replay.exitCode, 0) << replay.out;
-  EXPECT_NE(replay.out.find("Dovrin Phone is installed in C:\\PBOOK\n"), std::string::npos)
+  EXPECT_NE(replay.out.find("Dovrin Phone is installed in C:\\PBOOK (" +
+                            (replayedC / "PBOOK").string() + ")\n"),
+            std::string::npos)
       << replay.out;
   EXPECT_EQ(Tree(replayedC), Tree(recordedC));
   const common::SettingsBlock block =

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/escaped_text.h"
 #include "dos/host_text_file.h"
 #include "install/answer_file.h"
 #include "install/install_options.h"
@@ -101,7 +102,8 @@ TEST(ScriptedInstall, PrintsEachFileTheStoreAndWhereItInstalled) {
             "Copied ZOV.EXE, 100% complete\n"
             "Sorry. You cannot enable dialing support.\n"
             "Your configuration has been stored successfully.\n"
-            "Dovrin Phone is installed in C:\\PBOOK\n");
+            "Dovrin Phone is installed in C:\\PBOOK (" +
+                scripted.run.Target().string() + ")\n");
   // No key is ever read, so neither the documentation nor any other screen waits.
   EXPECT_TRUE(scripted.run.EventsOf(EventKind::KeyRead).empty());
   EXPECT_TRUE(scripted.run.EventsOf(EventKind::KeyWait).empty());
@@ -353,6 +355,118 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   EXPECT_EQ(install::RunInstallOptions({"--answers", "a", "b"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--help"}, host), std::nullopt);
   EXPECT_EQ(install::RunInstallOptions({}, host), std::nullopt);
+}
+
+// Text from outside (the file's name, its lines, the target) is quoted
+// escaped and cut when long, so that each message stays one line of plain
+// ASCII, whatever the file holds.
+TEST(ScriptedInstall, QuotesTheFileItsLinesAndTheTargetEscaped) {
+  testing_support::TempDir dir;
+  const fs::path named = dir / "site\x1B[2J\n.ans";
+  const std::string shown = (dir / "site\\x1B[2J\\x0A.ans").string();
+  const struct {
+    std::string text;  // none: the file is not there
+    std::string err;   // after the file's name
+  } cases[] = {
+      {"", "cannot read it"},
+      {"modem = yes\n" + std::string(500000, '\x1B') + "\n",
+       "line 2: \"" +
+           [] {
+             std::string kept;
+             for (int i = 0; i < 200; ++i) kept += "\\x1B";
+             return kept;
+           }() +
+           "... (499800 more bytes)\" is not name = value"},
+      {"target = C:\\\x1B[31mX\n",
+       "line 1: target = C:\\\\x1B[31mX: target takes a full DOS path of at most 50 characters, "
+       "such as C:\\PBOOK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err.substr(0, 60));
+    fs::remove(named);
+    if (!c.text.empty()) testing_support::WriteFile(named, c.text);
+    InstallRun run;
+    run.PlaceDistribution();
+    testing_support::TestHost host(run.Dos());
+    EXPECT_EQ(install::RunInstallOptions({"--answers", named.string()}, host), 2);
+    EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + shown + ": " + c.err + "\n");
+  }
+
+  // A stop names the file as it is quoted; a target beyond ASCII is shown in
+  // its bytes, and the last line names the host's folder of it as well.
+  testing_support::WriteFile(named, "target = C:\\T\xC3\x89L\ndialing = yes\n");
+  InstallRun stopped;
+  stopped.PlaceDistribution();
+  testing_support::TestHost host(stopped.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answers", named.string()}, host), 1);
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + shown +
+                                ": \"Do you have a modem?\" has no answer; add modem = yes or "
+                                "modem = no\n");
+
+  testing_support::WriteFile(named, "target = C:\\T\xC3\x89L\ndialing = no\n");
+  InstallRun run;
+  run.PlaceDistribution();
+  testing_support::TestHost second(run.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answers", named.string()}, second), 0)
+      << second.err.str();
+  const std::string out = second.out.str();
+  const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+  EXPECT_EQ(last, "Dovrin Phone is installed in C:\\T\\xC3\\x89L (" +
+                      dos::EscapedText((run.drives.Root() / "T\xC3\x89L").string()) + ")\n");
+  EXPECT_TRUE(fs::is_directory(run.drives.Root() / "T\xC3\x89L"));
+}
+
+// The last line gives the target as DOS gives it back, and the host's folder
+// that holds the installation.
+TEST(ScriptedInstall, TheLastLineGivesTheTargetAsDosGivesIt) {
+  const struct {
+    std::string target;  // as the file gives it
+    std::string given;
+    std::string folder;  // on drive C:
+  } cases[] = {
+      {"C:\\PBOOK", "C:\\PBOOK", "PBOOK"},
+      {"c:\\tel\\", "C:\\TEL", "TEL"},
+      {"C:\\A.", "C:\\A", "A"},
+      {"\"C:\\ PB .X \"", "C:\\PB.X", "PB.X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ScriptedRun scripted;
+    Prepare(scripted.run, nullptr);
+    ASSERT_EQ(scripted.Run("target = " + c.target + "\ndialing = no\n"), 0)
+        << scripted.run.end.report;
+    const std::string out = scripted.out.str();
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+              "Dovrin Phone is installed in " + c.given + " (" +
+                  (scripted.run.drives.Root() / c.folder).string() + ")\n");
+    EXPECT_TRUE(fs::exists(scripted.run.drives.Root() / c.folder / "ZOV.EXE"));
+  }
+}
+
+// Each option also takes its FILE joined to it with "=", as GNU programs do.
+TEST(ScriptedInstall, TakesTheFileJoinedToItsOption) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "site.ans", "dialing = no\n");
+  InstallRun run;
+  run.PlaceDistribution();
+  testing_support::TestHost host(run.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answers=" + (dir / "site.ans").string()}, host), 0)
+      << host.err.str();
+  EXPECT_TRUE(fs::exists(run.Target() / "ZOV.EXE"));
+  const std::string usage =
+      "INSTALL.EXE: usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--answers="},
+                                               {"--record="},
+                                               {"--answers=a", "b"},
+                                               {"--record=a", "b"}}) {
+    testing_support::TestHost refused(run.Dos());
+    EXPECT_EQ(install::RunInstallOptions(args, refused), 2) << args[0];
+    EXPECT_EQ(refused.err.str(), usage);
+    EXPECT_EQ(refused.terminalRuns, 0);
+  }
+  testing_support::TestHost other(run.Dos());
+  EXPECT_EQ(install::RunInstallOptions({"--answer=x"}, other), std::nullopt);
+  EXPECT_EQ(install::RunInstallOptions({"--help=x"}, other), std::nullopt);
 }
 
 // What is no regular file of at most 1 MiB is refused by its type before it is

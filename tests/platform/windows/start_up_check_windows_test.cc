@@ -36,7 +36,8 @@ TEST(StartUpCheckOnWindows, FoldersWithNamesBeyondAsciiAreFound) {
   outer.Mount('D', root.Utf8());
   const std::string problem =
       StartUpProblem(outer, nullptr, WideToUtf8((root / L"\u0436").wstring()));
-  EXPECT_NE(problem.find("has a name DOS cannot hold (\xD0\xB6)"), std::string::npos) << problem;
+  // The name is quoted escaped, as every text from outside.
+  EXPECT_NE(problem.find("has a name DOS cannot hold (\\xD0\\xB6)"), std::string::npos) << problem;
 }
 
 }  // namespace

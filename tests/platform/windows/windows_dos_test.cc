@@ -118,6 +118,18 @@ TEST_F(WindowsDosTest, WindowsDevicesAndNamesItCannotHoldAreRefused) {
   EXPECT_TRUE(fs::is_empty(C())) << "nothing was made by a refused call";
 }
 
+// For messages: the path as the user writes it, not in the long form the
+// calls are given, for a file that is there and one that is not yet.
+TEST_F(WindowsDosTest, HostPathIsThePathAsTheUserWritesIt) {
+  fs::create_directory(C() / "PBOOK");
+  for (const char* name : {"PBOOK", "PBOOK\\NEW.TXT"}) {
+    std::string host;
+    ASSERT_EQ(dos_->HostPath(std::string("C:\\") + name, host), kOk) << name;
+    EXPECT_EQ(host, testing_support::Utf8(C() / fs::path(name))) << name;
+    EXPECT_NE(host.substr(0, 4), "\\\\?\\") << host;
+  }
+}
+
 TEST_F(WindowsDosTest, DestructionClosesWhatIsStillOpen) {
   WriteFile(C() / L"o.dat", "o");
   {

@@ -1,10 +1,11 @@
 // The values of ZOVCFIG's --set, any of them, for each setting, on a ZOV.EXE
-// of its own: a value taken writes only its own field, with a value the
+// of its own: a value taken writes only its own field, and only a value the
 // setting allows, and --dry-run told exactly that change before; a value
 // refused is named in one line of printable ASCII and writes nothing, and
 // --dry-run refuses it alike; names and values are taken in either case.
 //
 // Input: a byte that picks the setting, then the value.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -113,7 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++changed;
     fuzz::Check(changed == common::SettingsBlockSize, "a value taken writes only its setting",
                 [&] { return context + "; byte " + std::to_string(changed) + " changed"; });
-    fuzz::Check(Allowed(setting.name, after), "a value taken is one the setting allows", context);
+    // A field that already meant the value may keep its bytes.
+    const bool kept =
+        std::equal(after.data() + setting.offset, after.data() + setting.offset + setting.width,
+                   before.data() + setting.offset);
+    fuzz::Check(kept || Allowed(setting.name, after), "a value written is one the setting allows",
+                context);
     const std::string changes = config::SettingsChanges(before.data(), after.data());
     fuzz::Check(dryRun.out == (changes.empty() ? "Nothing would change.\n" : changes),
                 "--dry-run tells the change that --set makes", context);

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       const fs::path folder = dos::PathFromUtf8(mount.folder);
       fuzz::Check(folder.is_absolute() && folder == folder.lexically_normal() &&
-                      mount.folder.back() != '/' && fs::is_directory(folder),
+                      (mount.folder == "/" || mount.folder.back() != '/') &&
+                      fs::is_directory(folder),
                   "each drive's folder is absolute, normal and there", context);
     }
   } else {

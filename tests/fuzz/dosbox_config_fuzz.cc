@@ -27,6 +27,7 @@ struct Setting {
     for (const char* folder : {"work/dos/c", "work/Phone Book", "work/a", "home/dos", "user/c"})
       fs::create_directories(folders / folder);
     workingDir = testing_support::Utf8(folders / "work");
+    fuzz::FoldersToRemove().push_back(folders.path());
   }
   testing_support::TempDir folders;
   std::string workingDir;

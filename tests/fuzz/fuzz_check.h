@@ -6,8 +6,11 @@
 #include <concepts>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace fuzz {
 
@@ -27,10 +30,21 @@ inline std::string Escaped(std::string_view text) {
   return escaped;
 }
 
+// The temporary folders of a target, which an abort would leave behind: Fail
+// removes them first, so that replaying a finding leaves nothing.
+inline std::vector<std::filesystem::path>& FoldersToRemove() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
+
 [[noreturn]] inline void Fail(std::string_view property, std::string_view detail) {
   std::fprintf(stderr, "\nProperty failed: %.*s\n", static_cast<int>(property.size()),
                property.data());
   if (!detail.empty()) std::fprintf(stderr, "%s\n", std::string(detail).c_str());
+  for (const std::filesystem::path& folder : FoldersToRemove()) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
   std::abort();
 }
 

@@ -43,6 +43,7 @@ class ZovcfigSandbox {
 
   explicit ZovcfigSandbox(const common::SettingsBlock& block = common::SettingsBlock())
       : dos_(drives_.MakeDos()), host_(*dos_, drives_.Root()) {
+    FoldersToRemove().push_back(drives_.Root());
     Place(block);
   }
 

@@ -1,8 +1,8 @@
 // ZOVCFIG's arguments, any of them, run on a ZOV.EXE of its own: the options
 // are taken only with --show or --set; every message is one line of printable
 // ASCII, whatever an argument holds; a refusal writes nothing; --show and
-// --dry-run never write; --set prints what the file then holds; the order of
-// the arguments does not change how the run ends.
+// --dry-run never write; --show prints what the file holds and --set what it
+// then holds; the order of the arguments does not change how the run ends.
 //
 // Input: the arguments, each ended by a NUL (a command line cannot hold one).
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/settings_block.h"
 #include "config/settings_report.h"
 #include "fuzz_check.h"
 #include "zovcfig_sandbox.h"
@@ -58,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!written, "a refusal or failure writes nothing", context);
   } else {
     fuzz::Check(run.err.empty(), "a run that is done says nothing on the error stream", context);
-    if (!Given(args, "--set") || Given(args, "--dry-run")) {
-      fuzz::Check(!written, "--show and --dry-run write nothing", context);
+    if (!Given(args, "--set")) {
+      fuzz::Check(!written, "--show writes nothing", context);
+      const common::SettingsBlock block = sandbox.Block();
+      fuzz::Check(run.out == (Given(args, "--json") ? config::SettingsJson(block.data())
+                                                    : config::SettingsReport(block.data())),
+                  "--show prints what the file holds", context);
+    } else if (Given(args, "--dry-run")) {
+      fuzz::Check(!written, "--dry-run writes nothing", context);
     } else {
       fuzz::Check(run.out == config::SettingsReport(sandbox.Block().data()),
                   "--set prints what the file then holds", context);

@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 6> kSettingNames = {"popup", "paste", "mo
 // the field already holds leaves its bytes as they are, so whatever --show
 // printed of a block another program wrote is taken back unchanged: modem=yes
 // keeps a ModemPresent of 2 (which --show --json prints as true), dial=ATDT
-// keeps a prefix written "atdt".
+// keeps a prefix written "atdt", dial=tone one written "tone".
 std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   const size_t equals = arg.find('=');
   const std::string name = dos::AsciiLower(arg.substr(0, equals));
@@ -81,7 +81,10 @@ std::optional<Change> ParseChange(std::string_view arg, std::string& refusal) {
   if (name == "dial") {
     if (const auto method = common::DialMethodOf(value)) {
       const std::string_view dialPrefix = common::DialPrefixOf(*method);
-      return Change([dialPrefix](common::SettingsBlock& b) {
+      // A field that holds the value as given ("tone", as --show prints a
+      // prefix another program spelt so) already says it.
+      return Change([dialPrefix, given = std::string(value)](common::SettingsBlock& b) {
+        if (b.DialPrefix() == given) return;
         if (dos::AsciiUpper(b.DialPrefix()) != dialPrefix) b.SetDialPrefix(dialPrefix);
       });
     }

@@ -298,6 +298,8 @@ TEST(ConfigOptions, SetOfWhatShowPrintsLeavesTheBytesOrSaysWhyNot) {
        "Dial prefix:", "dial_prefix"},
       {"a mixed-case pulse prefix", [](B& b) { b.SetDialPrefix("AtDp"); }, "dial",
        "Dial prefix:", "dial_prefix"},
+      {"a prefix spelt as the method", [](B& b) { b.SetDialPrefix("tone"); }, "dial",
+       "Dial prefix:", "dial_prefix"},
       {"a prefix with bytes behind its length",
        [](B& b) {
          b.SetDialPrefix("ATDT9,,,");

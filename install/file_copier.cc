@@ -136,6 +136,9 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   pending_ = in_.dos.Open(destination, dos::Access::WriteOnly, probe);
   if (pending_ == dos::kOk) in_.dos.Close(probe);
   if (pending_ == dos::kFileNotFound) pending_ = dos::kOk;
+  // A dry run made no folder, so nothing can be in it yet.
+  if (in_.plan && in_.plan->dryRun && in_.plan->folderMade && pending_ == dos::kPathNotFound)
+    pending_ = dos::kOk;
   if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
   CheckTransferError();
   if (in_.plan) in_.plan->files.push_back({std::string(name), FileAction::Copied, existed});

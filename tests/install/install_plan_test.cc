@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/settings_report.h"
+#include "install/file_match.h"
 #include "install/install_options.h"
 #include "install/sha256.h"
 #include "install_run.h"
@@ -329,6 +330,80 @@ TEST(InstallPlan, OptionsComeInAnyOrderAndOnlyWithTheirMode) {
   testing_support::TestHost host(u.run.Dos());
   EXPECT_EQ(install::RunInstallOptions({"--dry-run"}, host), std::nullopt);
   EXPECT_EQ(install::RunInstallOptions({"--json"}, host), std::nullopt);
+}
+
+// ZOV.EXE is the distribution's when all but its 745-byte block is: a byte
+// changed just outside the block makes it differ, one inside does not.
+TEST(FileMatch, ZovExeIsComparedOutsideItsBlockOnly) {
+  const Bytes dist = DistributionFiles().at("ZOV.EXE");
+  const struct {
+    const char* what;
+    std::function<Bytes()> make;
+    install::Match match;
+  } cases[] = {
+      {"the same", [&] { return dist; }, install::Match::Same},
+      {"the first byte after the identifier",
+       [&] {
+         Bytes b = dist;
+         b[kBlockOffset + common::IdSize] ^= 1;
+         return b;
+       },
+       install::Match::Same},
+      {"the last byte of the block",
+       [&] {
+         Bytes b = dist;
+         b[kBlockOffset + common::SettingsBlockSize - 1] ^= 1;
+         return b;
+       },
+       install::Match::Same},
+      {"the byte after the block",
+       [&] {
+         Bytes b = dist;
+         b[kBlockOffset + common::SettingsBlockSize] ^= 1;
+         return b;
+       },
+       install::Match::Differs},
+      {"the byte before the block",
+       [&] {
+         Bytes b = dist;
+         b[kBlockOffset - 1] ^= 1;
+         return b;
+       },
+       install::Match::Differs},
+      {"the block elsewhere",
+       [&] { return testing_support::MakeExeBytes(kZovSize, kBlockOffset + 1, ShippedBlock()); },
+       install::Match::Differs},
+      {"no block", [&] { return Bytes(kZovSize, 0); }, install::Match::Differs},
+      {"one byte longer",
+       [&] {
+         Bytes b = dist;
+         b.push_back(0);
+         return b;
+       },
+       install::Match::Differs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallRun run;
+    run.PlaceDistribution();
+    testing_support::WriteFile(run.Target() / "ZOV.EXE", c.make());
+    EXPECT_EQ(install::MatchDistributionFile(run.Dos(), "ZOV.EXE", "C:\\DIST\\ZOV.EXE",
+                                             "C:\\PBOOK\\ZOV.EXE"),
+              c.match);
+    // Any other name is compared byte for byte.
+    EXPECT_EQ(install::MatchDistributionFile(run.Dos(), "README.DOC", "C:\\DIST\\ZOV.EXE",
+                                             "C:\\PBOOK\\ZOV.EXE"),
+              std::string(c.what) == "the same" ? install::Match::Same : install::Match::Differs);
+  }
+  InstallRun run;
+  run.PlaceDistribution();
+  fs::create_directories(run.Target() / "ZOV.EXE");
+  EXPECT_EQ(install::MatchDistributionFile(run.Dos(), "ZOV.EXE", "C:\\DIST\\ZOV.EXE",
+                                           "C:\\PBOOK\\ZOV.EXE"),
+            install::Match::Unreadable);
+  EXPECT_EQ(install::MatchDistributionFile(run.Dos(), "ZOV.EXE", "C:\\DIST\\ZOV.EXE",
+                                           "C:\\PBOOK\\NONE.EXE"),
+            install::Match::Missing);
 }
 
 TEST(Sha256, DigestsOfTheStandardsExamples) {

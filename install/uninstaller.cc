@@ -108,14 +108,19 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
     case TargetKind::Folder:
       break;
   }
-  for (const InstallFile& file : InstallFileList) {
-    if (dos.SameFile(SourcePath(dos, file.name), JoinToTarget(targetDir, file.name))) {
+  std::vector<dos::DirEntry> entries;
+  if (dos.ListDir(targetDir, entries) != dos::kOk) return result;
+  // A plain file of the target that is the distribution's own file (not a
+  // link to it) means the target is the distribution folder, or holds its
+  // files under a second name: removing them would take the distribution.
+  for (const dos::DirEntry& entry : entries) {
+    const std::string name = DistributionName(dos, targetDir, entry);
+    if (!name.empty() && entry.kind == dos::DirEntry::Kind::File &&
+        dos.SameFile(SourcePath(dos, name), JoinToTarget(targetDir, name))) {
       result.refusal = shown + " is the distribution folder itself; nothing is removed";
       return result;
     }
   }
-  std::vector<dos::DirEntry> entries;
-  if (dos.ListDir(targetDir, entries) != dos::kOk) return result;
   std::sort(entries.begin(), entries.end(),
             [](const dos::DirEntry& a, const dos::DirEntry& b) { return a.name < b.name; });
 

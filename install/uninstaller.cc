@@ -22,16 +22,31 @@ std::string LastName(const std::string& hostPath) {
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+// Whether hostName, the last name of a host path that DOS reached, is the
+// listed entry: the same name, or where a host gives the name as DOS asked
+// for it (one that matches names without regard to case), the one entry of
+// entries that matches it so.
+bool IsEntry(const std::vector<dos::DirEntry>& entries, const dos::DirEntry& entry,
+             const std::string& hostName) {
+  if (hostName == entry.name) return true;
+  const std::string upper = dos::AsciiUpper(hostName);
+  if (dos::AsciiUpper(entry.name) != upper) return false;
+  for (const dos::DirEntry& other : entries)
+    if (&other != &entry && dos::AsciiUpper(other.name) == upper) return false;
+  return true;
+}
+
 // The distribution name that a listed entry is, as DOS reaches the name (so
 // of "zov.exe" and "ZOV.EXE" side by side only one is); empty for none.
 std::string DistributionName(dos::Dos& dos, const std::string& targetDir,
+                             const std::vector<dos::DirEntry>& entries,
                              const dos::DirEntry& entry) {
   const std::string upper = dos::AsciiUpper(entry.name);
   for (const InstallFile& file : InstallFileList) {
     if (upper != file.name) continue;
     std::string host;
     if (dos.HostPath(JoinToTarget(targetDir, file.name), host) == dos::kOk &&
-        LastName(host) == entry.name)
+        IsEntry(entries, entry, LastName(host)))
       return std::string(file.name);
   }
   return {};
@@ -62,7 +77,7 @@ TargetKind KindOfTarget(dos::Dos& dos, const std::string& targetDir) {
   }
   const std::string name = LastName(host);
   for (const dos::DirEntry& entry : entries) {
-    if (entry.name != name) continue;
+    if (!IsEntry(entries, entry, name)) continue;
     if (entry.kind == dos::DirEntry::Kind::Folder) return TargetKind::Folder;
     return entry.kind == dos::DirEntry::Kind::Link ? TargetKind::Link : TargetKind::Other;
   }
@@ -114,7 +129,7 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
   // link to it) means the target is the distribution folder, or holds its
   // files under a second name: removing them would take the distribution.
   for (const dos::DirEntry& entry : entries) {
-    const std::string name = DistributionName(dos, targetDir, entry);
+    const std::string name = DistributionName(dos, targetDir, entries, entry);
     if (!name.empty() && entry.kind == dos::DirEntry::Kind::File &&
         dos.SameFile(SourcePath(dos, name), JoinToTarget(targetDir, name))) {
       result.refusal = shown + " is the distribution folder itself; nothing is removed";
@@ -126,7 +141,7 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
 
   std::vector<std::string> removed;
   for (const dos::DirEntry& entry : entries) {
-    const std::string name = DistributionName(dos, targetDir, entry);
+    const std::string name = DistributionName(dos, targetDir, entries, entry);
     if (name.empty() || entry.kind != dos::DirEntry::Kind::File) {
       result.kept.push_back({entry.name, KindReason(entry.kind)});
       continue;

@@ -125,31 +125,36 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
   }
   std::vector<dos::DirEntry> entries;
   if (dos.ListDir(targetDir, entries) != dos::kOk) return result;
+  std::sort(entries.begin(), entries.end(),
+            [](const dos::DirEntry& a, const dos::DirEntry& b) { return a.name < b.name; });
+  // Which entry each name is, decided before anything goes: once one of two
+  // names differing in case is removed, DOS would reach the other by it.
+  std::vector<std::string> names;
+  for (const dos::DirEntry& entry : entries)
+    names.push_back(DistributionName(dos, targetDir, entries, entry));
   // A plain file of the target that is the distribution's own file (not a
   // link to it) means the target is the distribution folder, or holds its
   // files under a second name: removing them would take the distribution.
-  for (const dos::DirEntry& entry : entries) {
-    const std::string name = DistributionName(dos, targetDir, entries, entry);
-    if (!name.empty() && entry.kind == dos::DirEntry::Kind::File &&
-        dos.SameFile(SourcePath(dos, name), JoinToTarget(targetDir, name))) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!names[i].empty() && entries[i].kind == dos::DirEntry::Kind::File &&
+        dos.SameFile(SourcePath(dos, names[i]), JoinToTarget(targetDir, names[i]))) {
       result.refusal = shown + " is the distribution folder itself; nothing is removed";
       return result;
     }
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const dos::DirEntry& a, const dos::DirEntry& b) { return a.name < b.name; });
 
   std::vector<std::string> removed;
-  for (const dos::DirEntry& entry : entries) {
-    const std::string name = DistributionName(dos, targetDir, entries, entry);
-    if (name.empty() || entry.kind != dos::DirEntry::Kind::File) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const dos::DirEntry& entry = entries[i];
+    if (names[i].empty() || entry.kind != dos::DirEntry::Kind::File) {
       result.kept.push_back({entry.name, KindReason(entry.kind)});
       continue;
     }
-    if (std::string reason = RemoveIfDistribution(dos, targetDir, name, dryRun); !reason.empty()) {
+    if (std::string reason = RemoveIfDistribution(dos, targetDir, names[i], dryRun);
+        !reason.empty()) {
       result.kept.push_back({entry.name, std::move(reason)});
     } else {
-      removed.push_back(name);
+      removed.push_back(names[i]);
     }
   }
   for (const InstallFile& file : InstallFileList) {

@@ -167,6 +167,21 @@ TEST(Uninstall, KeepsAndListsWhatIsNotProvablyTheDistributions) {
   }
 }
 
+// Names match without regard to case, as DOS matches them; of two names that
+// differ only in case, the one DOS reaches is the distribution's file.
+TEST(Uninstall, NamesMatchAsDosMatchesThem) {
+  Removal r;
+  const fs::path target = r.run.Target();
+  fs::rename(target / "README.DOC", target / "readme.doc");
+  testing_support::WriteFile(target / "zov.exe", DistributionFiles().at("ZOV.EXE"));
+  EXPECT_EQ(r.Uninstall({"--json", "C:\\PBOOK"}), 1);
+  EXPECT_EQ(r.out, Json(false, "C:\\PBOOK", target,
+                        {"INSTALL.EXE", "EXAMPLE.D@T", "README.1ST", "ZOVCFIG.EXE", "README.DOC",
+                         "ZOVREG.FRM", "SITEZOV.FRM", "ZOV.EXE"},
+                        {{"zov.exe", "not a distribution file"}}, false));
+  EXPECT_EQ(Tree(r.run.drives.Root() / "PBOOK").size(), 1u);
+}
+
 // TARGET itself a link to an installation: nothing is removed through it,
 // and the link stays.
 TEST(Uninstall, NothingIsRemovedThroughATargetThatIsALink) {

@@ -8,6 +8,10 @@
 //                                 prints what --set would change, each field
 //                                 with its old and new value ("Nothing would
 //                                 change." when none would), and writes nothing
+//   --set [--dry-run] --json NAME=VALUE... [FILE]
+//                                 prints instead one JSON object:
+//                                 {"dry_run": bool, "changed": bool, "before":
+//                                 the --show --json object, "after": the same}
 //
 // The options and the other arguments may come in any order. FILE is a path
 // on the host; without it, ZOV.EXE in the current directory of the drives, as
@@ -34,6 +38,8 @@
 // lock and says so in one line on the error stream. --dry-run only reads, as
 // --show does: it takes no lock, needs no write access, and closes the file
 // unwritten: its bytes and its time stay as they were.
+// A --set whose values the block already holds writes nothing either, and
+// its JSON says "changed": false.
 //
 // Exit codes: 0 done; 1 refused or failed: the file cannot be opened, holds no
 // block, or the store failed (one line with the reason on the error stream);

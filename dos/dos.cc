@@ -17,10 +17,6 @@ constexpr int64_t kSearchSegment = int64_t{4} << 20;
 
 }  // namespace
 
-ErrorCode Dos::HostPath(std::string_view, std::string&) {
-  return kInvalidFunction;
-}
-
 ErrorCode Dos::FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                         uint16_t length, int64_t& found) {
   found = -1;

@@ -115,6 +115,8 @@ class WindowsDos : public dos::Dos {
   dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
   dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
+  dos::ErrorCode RemoveDir(std::string_view path) override;
+  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
   int32_t FreeBytes(uint8_t drive) override;
 
   dos::DosDate Today() override;

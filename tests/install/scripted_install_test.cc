@@ -454,7 +454,8 @@ TEST(ScriptedInstall, TakesTheFileJoinedToItsOption) {
       << host.err.str();
   EXPECT_TRUE(fs::exists(run.Target() / "ZOV.EXE"));
   const std::string usage =
-      "INSTALL.EXE: usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";
+      "INSTALL.EXE: usage: INSTALL.EXE --answers FILE [--dry-run] [--json], INSTALL.EXE --record "
+      "FILE or INSTALL.EXE --uninstall [--dry-run] [--json] TARGET\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--answers="},
                                                {"--record="},
                                                {"--answers=a", "b"},

@@ -23,8 +23,8 @@ constexpr std::string_view kDefaultFile = "ZOV.EXE";
 using Change = std::function<void(common::SettingsBlock&)>;
 
 constexpr std::string_view kUsage =
-    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] NAME=VALUE... "
-    "[FILE]";
+    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] [--json] "
+    "NAME=VALUE... [FILE]";
 constexpr std::array<std::string_view, 6> kSettingNames = {"popup", "paste", "modem",
                                                            "port",  "irq",   "dial"};
 
@@ -184,8 +184,6 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
     }
   }
   if (show && request.set) return refuse("--show and --set: give one of them");
-  if (request.json && request.set)
-    return refuse("--json: only with --show; --set prints the settings as --show does");
   if (request.dryRun && !request.set) return refuse("--dry-run: only with --set");
   for (const std::string& arg : args) {
     if (arg.starts_with("--")) continue;
@@ -207,6 +205,20 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
   if (request.set && request.changes.empty())
     return refuse("--set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)");
   return request;
+}
+
+// SettingsJson without its line feed, to stand inside another object.
+std::string JsonObject(const common::SettingsBlock& block) {
+  std::string json = SettingsJson(block.data());
+  if (json.ends_with('\n')) json.pop_back();
+  return json;
+}
+
+std::string SetJson(bool dryRun, bool changed, const common::SettingsBlock& before,
+                    const common::SettingsBlock& after) {
+  const auto word = [](bool value) { return value ? "true" : "false"; };
+  return std::string("{\"dry_run\": ") + word(dryRun) + ", \"changed\": " + word(changed) +
+         ", \"before\": " + JsonObject(before) + ", \"after\": " + JsonObject(after) + "}\n";
 }
 
 int Carry(const Request& request, screen::ProgramHost& host) {
@@ -252,23 +264,31 @@ int Carry(const Request& request, screen::ProgramHost& host) {
     patcher.Close();
     return 1;
   }
-  if (request.dryRun) {
+  if (request.set) {
     common::SettingsBlock changed = block;
     for (const Change& change : request.changes) change(changed);
-    patcher.Close();
-    const std::string changes = SettingsChanges(block.data(), changed.data());
-    host.Out() << (changes.empty() ? "Nothing would change.\n" : changes);
-    return 0;
-  }
-  if (request.set) {
-    for (const Change& change : request.changes) change(block);
-    patcher.Store(patcher.FoundOffset(), block.data(), common::SettingsBlockSize);
-    if (const uint16_t status = patcher.TakeStatus(); status != 0) {
-      err << kProgram << shownName << ": Error storing configuration data (" << StatusReason(status)
-          << ")\n";
-      patcher.Close();
-      return 1;
+    const bool differs = changed.Bytes() != block.Bytes();
+    // Values that already hold are not written again, so the file keeps its
+    // time and a script can tell a change from none.
+    if (differs && !request.dryRun) {
+      patcher.Store(patcher.FoundOffset(), changed.data(), common::SettingsBlockSize);
+      if (const uint16_t status = patcher.TakeStatus(); status != 0) {
+        err << kProgram << shownName << ": Error storing configuration data ("
+            << StatusReason(status) << ")\n";
+        patcher.Close();
+        return 1;
+      }
     }
+    patcher.Close();
+    if (request.json) {
+      host.Out() << SetJson(request.dryRun, differs, block, changed);
+    } else if (request.dryRun) {
+      const std::string changes = SettingsChanges(block.data(), changed.data());
+      host.Out() << (changes.empty() ? "Nothing would change.\n" : changes);
+    } else {
+      host.Out() << SettingsReport(changed.data());
+    }
+    return 0;
   }
   patcher.Close();
   host.Out() << (request.json ? SettingsJson(block.data()) : SettingsReport(block.data()));

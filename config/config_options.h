@@ -8,6 +8,10 @@
 //                                 prints what --set would change, each field
 //                                 with its old and new value ("Nothing would
 //                                 change." when none would), and writes nothing
+//   --set [--dry-run] --json NAME=VALUE... [FILE]
+//                                 prints instead one JSON object:
+//                                 {"dry_run": bool, "changed": bool, "before":
+//                                 the --show --json object, "after": the same}
 //
 // The options and the other arguments may come in any order. FILE is a path
 // on the host; without it, ZOV.EXE in the current directory of the drives, as
@@ -28,7 +32,8 @@
 // when it was found and loaded, at the offset where it was found, and success
 // is reported only once it is on the disk. --dry-run opens the file as --set
 // does (so a file that --set could not write is refused alike) and closes it
-// unwritten: its bytes and its time stay as they were.
+// unwritten: its bytes and its time stay as they were. So does a --set whose
+// values the block already holds: nothing is written, and "changed" is false.
 //
 // Exit codes: 0 done; 1 refused or failed: the file cannot be opened, holds no
 // block, or the store failed (one line with the reason on the error stream);

@@ -5,7 +5,7 @@
 namespace config {
 
 screen::ProgramInfo ConfigProgramInfo() {
-  return {"ZOVCFIG.EXE", "[--show [--json] | --set [--dry-run] NAME=VALUE...] [FILE]",
+  return {"ZOVCFIG.EXE", "[--show [--json] | --set [--dry-run] [--json] NAME=VALUE...] [FILE]",
           "The configuration utility of Dovrin Phone. Run it in the folder that holds\n"
           "ZOV.EXE to change the modem setup and the pop-up and address paste hot keys;\n"
           "<S> at its main menu writes the changes into ZOV.EXE.\n"
@@ -23,6 +23,10 @@ screen::ProgramInfo ConfigProgramInfo() {
           "                         and every value that --show prints\n"
           "  --set --dry-run NAME=VALUE... [FILE]\n"
           "                         print what would change (old -> new), write nothing\n"
+          "  --set [--dry-run] --json NAME=VALUE... [FILE]\n"
+          "                         print {\"dry_run\", \"changed\", \"before\", \"after\"} as\n"
+          "                         one JSON object; a set whose values already hold\n"
+          "                         writes nothing and says \"changed\": false\n"
           "  Examples: ZOVCFIG.EXE --show /mnt/pbook/ZOV.EXE\n"
           "            ZOVCFIG.EXE --show --json\n"
           "            ZOVCFIG.EXE --set popup=B modem=yes port=1 dial=tone\n"

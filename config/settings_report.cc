@@ -32,24 +32,6 @@ std::string HotKeyText(common::HotKeyCode code) {
   return name ? Hex(code) + " " + std::string(*name) : Hex(code);
 }
 
-std::string JsonString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string JsonHotKey(common::HotKeyCode code) {
   const auto name = HotKeyName(code);
   return "{\"code\": " + std::to_string(code) +
@@ -79,6 +61,24 @@ std::array<Field, 7> Fields(const uint8_t* block) {
 }
 
 }  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
 
 std::optional<std::string_view> HotKeyName(common::HotKeyCode code) {
   for (const HotKeyTable* table : {&PopupKeyChoices, &PasteKeyChoices}) {

@@ -36,6 +36,9 @@ std::string SettingsReport(const uint8_t* block);
 // none differs.
 std::string SettingsChanges(const uint8_t* before, const uint8_t* after);
 
+// text (UTF-8) as a JSON string, quotes included.
+std::string JsonString(std::string_view text);
+
 // One JSON object on one line, ending in a line feed: data_file, popup_hot_key
 // and paste_hot_key ({"code": number, "name": text or null}), modem_present
 // (true unless the byte is 0), serial_port, irq and dial_prefix.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_error.h"
 #include "dos/dos_stamp.h"
@@ -21,6 +22,18 @@ using Handle = int;
 
 enum class Access : uint8_t { ReadOnly = 0, WriteOnly = 1, ReadWrite = 2 };
 enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
+
+// One entry of a folder as the host holds it, for ListDir.
+struct DirEntry {
+  enum class Kind : uint8_t {
+    File,    // a plain file
+    Folder,  // a folder, not reached through a link
+    Link,    // a host link of any kind (a junction too), whatever it leads to
+    Other,   // a pipe, a device, a socket
+  };
+  std::string name;  // the host's own name, in UTF-8: it need not be one DOS can hold
+  Kind kind = Kind::Other;
+};
 
 // Drives are numbered as DOS numbers them for the drive-number calls:
 // 0 the current drive, 1 A:, 2 B:, ... 26 Z:. CurrentDrive and SelectDrive use
@@ -113,6 +126,21 @@ class Dos {
   // a drive letter and a colon also selects that drive.
   virtual ErrorCode ChangeDir(std::string_view path) = 0;
   virtual ErrorCode MakeDir(std::string_view path) = 0;
+  // Removes the folder path when it is empty, as DOS's remove-directory call
+  // does. A folder that holds anything, a file, a host link (never followed:
+  // neither the link nor what it leads to is removed), a drive's root and
+  // anything on a read-only drive give kAccessDenied and change nothing; a
+  // missing name gives kPathNotFound.
+  virtual ErrorCode RemoveDir(std::string_view path) = 0;
+  // Host extension: the entries of the folder path, without "." and "..", in
+  // no particular order, each with its kind as the entry itself is (a link is
+  // a Link, not what it leads to). path is reached as ChangeDir reaches it; a
+  // missing folder or one that is no folder gives kPathNotFound.
+  virtual ErrorCode ListDir(std::string_view path, std::vector<DirEntry>& entries) = 0;
+  // Host extension: the host's path (UTF-8) of what path names, whether or not
+  // it exists, for reports that name the place on the host; the DOS error
+  // code that refuses path otherwise.
+  virtual ErrorCode HostPath(std::string_view path, std::string& hostPath) = 0;
   // Free bytes of a drive (0 current, 1 A:, ...), clamped to 2147483647;
   // -1 for a drive that does not exist or whose free space cannot be read.
   virtual int32_t FreeBytes(uint8_t drive) = 0;

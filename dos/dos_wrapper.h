@@ -79,6 +79,13 @@ class DosWrapper : public Dos {
   }
   ErrorCode ChangeDir(std::string_view path) override { return target_.ChangeDir(path); }
   ErrorCode MakeDir(std::string_view path) override { return target_.MakeDir(path); }
+  ErrorCode RemoveDir(std::string_view path) override { return target_.RemoveDir(path); }
+  ErrorCode ListDir(std::string_view path, std::vector<DirEntry>& entries) override {
+    return target_.ListDir(path, entries);
+  }
+  ErrorCode HostPath(std::string_view path, std::string& hostPath) override {
+    return target_.HostPath(path, hostPath);
+  }
   int32_t FreeBytes(uint8_t drive) override { return target_.FreeBytes(drive); }
 
   DosDate Today() override { return target_.Today(); }

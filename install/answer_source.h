@@ -43,6 +43,8 @@ enum class Notice : uint8_t {
 enum class Event : uint8_t {
   CannotCreate,    // detail: TargetDir, which could not be made
   FileCopied,      // detail: the file's name; number: the percentage now reached
+  FileSame,        // as FileCopied, for a file already the distribution's, not copied
+  FileKept,        // as FileCopied, for the user's changed data file, not replaced
   TransferFailed,  // detail: the file's name; the error screen follows
   StoreFailed,     // detail: the path of ZOV.EXE; number: the patcher's status
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "install/file_match.h"
 #include "screen/screen.h"
 
 namespace install {
@@ -85,7 +86,8 @@ void FileCopier::RemoveLeftovers() {
 
 void FileCopier::CopyInstallFiles() {
   in_.WriteCentred("Installing Dovrin Phone...", 1, kInstallingAttr);
-  RemoveLeftovers();
+  if (in_.plan) in_.plan->targetDir = in_.TargetDir;
+  if (!in_.plan || !in_.plan->dryRun) RemoveLeftovers();
   ProgressBarDrawn = false;
   for (const InstallFile& file : InstallFileList) {
     CurrentFileName = file.name;
@@ -102,12 +104,18 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
     screen.Write(std::string(kBarCells, static_cast<char>(kEmptyCell)));
     in_.WriteCentred("0% complete", kPercentRow, kProgressAttr);
   }
-  screen.TextBackground(7);
-  in_.WriteCentred(std::string(kCopyingBlanks, ' '), kCopyingRow, kBlankAttr);
-  in_.WriteCentred("Copying file " + std::string(name) + "...", kCopyingRow, kProgressAttr);
-
   const std::string source = SourcePath(in_.dos, name);
   const std::string destination = JoinToTarget(in_.TargetDir, name);
+  if (in_.plan && name == "ZOV.EXE") in_.plan->settingsBefore = ReadSettings(in_.dos, destination);
+  const bool existed = AnythingAt(in_.dos, destination);
+  const FileAction action = ChooseCopy(in_.dos, name, source, destination, in_.plan != nullptr);
+
+  screen.TextBackground(7);
+  in_.WriteCentred(std::string(kCopyingBlanks, ' '), kCopyingRow, kBlankAttr);
+  // A kept phone book is shown as such, in the place and length of the copy's line.
+  in_.WriteCentred(
+      (action == FileAction::Kept ? "Keeping file " : "Copying file ") + std::string(name) + "...",
+      kCopyingRow, kProgressAttr);
 
   // Read access is all the copy needs, so a read-only medium installs too.
   dos::Handle sourceFile = -1, destinationFile = -1;
@@ -115,9 +123,11 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   CheckTransferError();
   // Run from the target directory itself, the file is already in place;
   // creating it would cut the only copy to length 0.
-  if (in_.dos.SameFile(source, destination)) {
+  if (in_.dos.SameFile(source, destination) || action != FileAction::Copied) {
     in_.dos.Close(sourceFile);
-    ShowProgress(weight, total);
+    const FileAction left = action == FileAction::Kept ? action : FileAction::Same;
+    if (in_.plan) in_.plan->files.push_back({std::string(name), left, existed});
+    ShowProgress(weight, total, left);
     return;
   }
   // The rename below must not replace a destination that could not be
@@ -126,8 +136,17 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
   pending_ = in_.dos.Open(destination, dos::Access::WriteOnly, probe);
   if (pending_ == dos::kOk) in_.dos.Close(probe);
   if (pending_ == dos::kFileNotFound) pending_ = dos::kOk;
+  // A dry run made no folder, so nothing can be in it yet.
+  if (in_.plan && in_.plan->dryRun && in_.plan->folderMade && pending_ == dos::kPathNotFound)
+    pending_ = dos::kOk;
   if (pending_ != dos::kOk) in_.dos.Close(sourceFile);
   CheckTransferError();
+  if (in_.plan) in_.plan->files.push_back({std::string(name), FileAction::Copied, existed});
+  if (in_.plan && in_.plan->dryRun) {
+    in_.dos.Close(sourceFile);
+    ShowProgress(weight, total);
+    return;
+  }
 
   PartialCopy partial(in_.dos, destination + std::string(kPartialCopySuffix));
   pending_ = CreatePartial(partial.Path(), destinationFile);
@@ -199,7 +218,7 @@ void FileCopier::FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle d
   dos::EndProgram(code, "Error " + std::to_string(code) + " while copying " + CurrentFileName);
 }
 
-void FileCopier::ShowProgress(uint16_t weight, uint16_t total) {
+void FileCopier::ShowProgress(uint16_t weight, uint16_t total, FileAction action) {
   screen::Screen& screen = in_.screen;
   const int percent = ProgressPercent(weight, total);
   // With the light grey background set before the copy: 0x7E.
@@ -207,7 +226,10 @@ void FileCopier::ShowProgress(uint16_t weight, uint16_t total) {
   screen.GotoXY(kBarCol, kBarRow);
   screen.Write(std::string(percent / 2, static_cast<char>(kFilledCell)));
   in_.WriteCentred(std::to_string(percent) + "% complete", kPercentRow, kProgressAttr);
-  in_.Tell(Event::FileCopied, CurrentFileName, percent);
+  const Event event = action == FileAction::Copied ? Event::FileCopied
+                      : action == FileAction::Same ? Event::FileSame
+                                                   : Event::FileKept;
+  in_.Tell(event, CurrentFileName, percent);
 }
 
 void FileCopier::CheckTransferError() {

@@ -98,7 +98,7 @@ class FileCopier {
   // program with the DOS error code.
   [[noreturn]] void FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle destination,
                              const std::string& destinationPath);
-  void ShowProgress(uint16_t weight, uint16_t total);
+  void ShowProgress(uint16_t weight, uint16_t total, FileAction action = FileAction::Copied);
 
   Installer& in_;
   dos::ErrorCode pending_ = dos::kOk;

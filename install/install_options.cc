@@ -1,18 +1,26 @@
 #include "install/install_options.h"
 
 #include "install/answer_file.h"
+#include "install/install_report.h"
 #include "install/installer.h"
 #include "install/recording_answers.h"
 #include "install/scripted_answers.h"
+#include "install/uninstaller.h"
 #include "screen/headless_console.h"
 #include "screen/screen.h"
+
+#include <sstream>
 
 namespace install {
 namespace {
 
 constexpr std::string_view kProgram = "INSTALL.EXE: ";
 
-int Answer(const std::string& path, screen::ProgramHost& host) {
+constexpr std::string_view kUsage =
+    "usage: INSTALL.EXE --answers FILE [--dry-run] [--json], INSTALL.EXE --record FILE or "
+    "INSTALL.EXE --uninstall [--dry-run] [--json] TARGET";
+
+int Answer(const std::string& path, bool dryRun, bool json, screen::ProgramHost& host) {
   // A mistake in the drives is told first: no file of answers mends it, and
   // nothing is read or made before it is mended.
   dos::Dos& drives = host.Drives();
@@ -26,14 +34,25 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
   // pauses pass on the headless console's clock and cost no time.
   screen::HeadlessConsole console;
   screen::Screen screen(console);
-  ScriptedAnswers scripted(std::move(answers), path, host.Out(), host.Err());
+  // The progress of a dry run is what would be done, which the plan tells;
+  // with --json, standard output holds the report alone.
+  std::ostringstream unshown;
+  std::ostream& progress = dryRun ? unshown : json ? host.Err() : host.Out();
+  ScriptedAnswers scripted(std::move(answers), path, progress, host.Err());
+  InstallPlan plan(dryRun);
   dos::ProgramEnd end;
   try {
-    end = RunInstallerWithAnswers(screen, drives, scripted);
+    end = RunInstallerWithAnswers(screen, drives, scripted, &plan);
   } catch (const screen::HeadlessConsole::OutOfKeys&) {
     end = {1, path + ": a question read a key that no answer gives"};
   }
   if (!end.report.empty()) host.Err() << kProgram << end.report << "\n";
+  if (end.code != 0) return end.code;
+  if (json) {
+    host.Out() << InstallJson(plan, drives);
+  } else if (dryRun) {
+    host.Out() << InstallPlanText(plan, drives);
+  }
   return end.code;
 }
 
@@ -58,12 +77,37 @@ int Record(const std::string& path, screen::ProgramHost& host) {
 
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
                                      screen::ProgramHost& host) {
-  if (args.empty() || (args[0] != "--answers" && args[0] != "--record")) return std::nullopt;
-  if (args.size() != 2) {
-    host.Err() << kProgram << "usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";
+  // The options may come in any order; FILE follows its option.
+  std::string mode, operand;
+  bool dryRun = false, json = false, operandGiven = false, bad = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--dry-run") {
+      dryRun = true;
+    } else if (arg == "--json") {
+      json = true;
+    } else if (arg == "--answers" || arg == "--record" || arg == "--uninstall") {
+      if (!mode.empty()) bad = true;
+      mode = arg;
+      if (arg != "--uninstall") {
+        if (i + 1 == args.size() || operandGiven) bad = true;
+        if (i + 1 < args.size()) operand = args[++i];
+        operandGiven = true;
+      }
+    } else if (arg.starts_with("--") || operandGiven) {
+      bad = true;
+    } else {
+      operand = arg;
+      operandGiven = true;
+    }
+  }
+  if (mode.empty()) return std::nullopt;
+  if (bad || !operandGiven || (mode == "--record" && (dryRun || json))) {
+    host.Err() << kProgram << kUsage << "\n";
     return 2;
   }
-  return args[0] == "--answers" ? Answer(args[1], host) : Record(args[1], host);
+  if (mode == "--uninstall") return RunUninstall(operand, dryRun, json, host);
+  return mode == "--answers" ? Answer(operand, dryRun, json, host) : Record(operand, host);
 }
 
 }  // namespace install

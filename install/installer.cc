@@ -133,8 +133,9 @@ dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos) {
 }
 
 dos::ProgramEnd RunInstallerWithAnswers(screen::Screen& screen, dos::Dos& dos,
-                                        AnswerSource& answers) {
+                                        AnswerSource& answers, InstallPlan* plan) {
   Installer installer(screen, dos, answers);
+  installer.plan = plan;
   try {
     Run(installer);
   } catch (const dos::ProgramEnd& end) {

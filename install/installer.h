@@ -19,6 +19,7 @@
 #include "dos/dos.h"
 #include "dos/program_end.h"
 #include "install/answer_source.h"
+#include "install/install_plan.h"
 #include "screen/color_set.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -48,6 +49,9 @@ struct Installer {
   std::string TargetDir{DefaultTargetDir};
   uint8_t LastKey = 0;
   common::SettingsBlock Block;
+  // Set for an installation that changes only what differs, or a dry run;
+  // it receives what was done. Null for the installation without options.
+  InstallPlan* plan = nullptr;
 
   // Asks question for one of keys (any key when empty), keeps the answer in
   // LastKey and returns it.
@@ -78,9 +82,11 @@ inline bool IsNo(uint8_t key) {
 }
 
 // Runs the installer on screen and dos until it ends, and returns how it
-// ended; the answers come from the keyboard unless answers are given.
+// ended; the answers come from the keyboard unless answers are given. With a
+// plan, the installation changes only what differs, or nothing in a dry run,
+// and the plan receives what was done (install_plan.h).
 dos::ProgramEnd RunInstaller(screen::Screen& screen, dos::Dos& dos);
 dos::ProgramEnd RunInstallerWithAnswers(screen::Screen& screen, dos::Dos& dos,
-                                        AnswerSource& answers);
+                                        AnswerSource& answers, InstallPlan* plan = nullptr);
 
 }  // namespace install

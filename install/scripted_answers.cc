@@ -153,6 +153,14 @@ void ScriptedAnswers::Tell(Installer&, Event event, std::string_view detail, int
     case Event::FileCopied:
       out_ << "Copied " << text << ", " << number << "% complete\n";
       return;
+    case Event::FileSame:
+      out_ << "Left " << text << " as it is, the same as the distribution's, " << number
+           << "% complete\n";
+      return;
+    case Event::FileKept:
+      out_ << "Kept " << text << ", which differs from the distribution's, " << number
+           << "% complete\n";
+      return;
     case Event::TransferFailed:
       dos::EndProgram(1, "Error transferring file " + text + " to destination.");
     case Event::StoreFailed:

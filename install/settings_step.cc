@@ -73,10 +73,32 @@ void AskDialingSupport(Installer& in) {
   in.WaitForKey(Notice::NoDialing);
 }
 
-void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string& exePath) {
-  patcher.Store(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
+// Stores the block, or with a plan only a block that differs from the one
+// loaded (in a dry run none); the status is the store's, or what a store would
+// have met.
+uint16_t StoreChanged(Installer& in, common::ExePatcher& patcher,
+                      const common::SettingsBlock& loaded) {
+  InstallPlan* plan = in.plan;
+  const bool unchanged =
+      patcher.IsOpen() && patcher.Status() == 0 && in.Block.Bytes() == loaded.Bytes();
+  if (plan) plan->settings = in.Block;
+  if (!plan || (!plan->dryRun && !unchanged)) {
+    patcher.Store(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
+    const uint16_t status = patcher.TakeStatus();
+    if (plan) plan->settingsWritten = status == 0;
+    return status;
+  }
+  if (const uint16_t status = patcher.TakeStatus(); status != 0) return status;
+  if (!patcher.IsOpen()) return common::kIoErrorOffset + dos::kFileNotOpen;
+  plan->settingsWritten = !unchanged;  // in a dry run: would be written
+  return 0;
+}
+
+void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string& exePath,
+                   const common::SettingsBlock& loaded) {
+  const uint16_t stored = StoreChanged(in, patcher, loaded);
   in.ClearWindow();
-  if (const uint16_t status = patcher.TakeStatus(); status != 0) {
+  if (const uint16_t status = stored; status != 0) {
     in.WriteCentred("Error storing configuration data", 3, kStoreFailedAttr);
     in.Tell(Event::StoreFailed, exePath, status);
     in.screen.Delay(kStoreFailedPause);
@@ -106,8 +128,14 @@ void RunSettingsStep(Installer& in) {
   // found or not loaded is never stored.
   common::ExePatcher patcher(in.dos);
   const std::string exePath = JoinToTarget(in.TargetDir, "ZOV.EXE");
-  if (patcher.OpenAndFind(exePath, common::StampMode::LeaveToSystem, in.Block.Id(),
-                          common::IdSize)) {
+  // A dry run copied nothing: the block it would change is the one the copy
+  // would bring, and it is only read.
+  const bool dryRun = in.plan && in.plan->dryRun;
+  const PlannedFile* planned = in.plan ? in.plan->File("ZOV.EXE") : nullptr;
+  const bool fromSource = dryRun && planned && planned->action == FileAction::Copied;
+  const std::string loadPath = fromSource ? SourcePath(in.dos, "ZOV.EXE") : exePath;
+  if (patcher.OpenAndFind(loadPath, common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize,
+                          dryRun ? dos::Access::ReadOnly : dos::Access::ReadWrite)) {
     patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   } else {
     in.ClearWindow();
@@ -116,9 +144,11 @@ void RunSettingsStep(Installer& in) {
     in.WriteCentred("Press any key to continue...", 6, kTextAttr);
     in.WaitForKey(Notice::ExeDefective);
   }
+  const common::SettingsBlock loaded = in.Block;
+  if (in.plan && patcher.IsOpen() && patcher.Status() == 0) in.plan->settingsLoaded = loaded;
   in.Block.SetDataFilePath(JoinToTarget(in.TargetDir, "EXAMPLE.D@T"));
   AskDialingSupport(in);
-  StoreSettings(in, patcher, exePath);
+  StoreSettings(in, patcher, exePath, loaded);
   patcher.Close();
 
   in.ClearWindow();

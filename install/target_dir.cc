@@ -95,7 +95,15 @@ bool ChooseTargetDir(Installer& in) {
     AskExisting(in);
     return true;
   }
-  if (in.dos.MakeDir(in.TargetDir) == dos::kOk) return true;
+  // A dry run makes nothing: the folder is only noted as one to make.
+  if (in.plan && in.plan->dryRun) {
+    in.plan->folderMade = true;
+    return true;
+  }
+  if (in.dos.MakeDir(in.TargetDir) == dos::kOk) {
+    if (in.plan) in.plan->folderMade = true;
+    return true;
+  }
   ShowCannotCreate(in);
   return false;
 }

@@ -586,6 +586,62 @@ ErrorCode HostDos::MakeDir(std::string_view path) {
              : HostErrorToDos(errno, HostOp::MakeDir);
 }
 
+ErrorCode HostDos::RemoveDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  if (!resolved.exists) return kPathNotFound;
+  if (resolved.names.empty() || OnReadOnlyDrive(resolved)) return kAccessDenied;
+  // The last name is not followed: a link to a folder is an entry like a
+  // file, which this call does not remove.
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
+    return error;
+  struct stat info, folder;
+  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return HostErrorToDos(errno, HostOp::Delete);
+  if (!S_ISDIR(info.st_mode)) return kAccessDenied;
+  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
+  if (IsReadOnly(folder)) return kAccessDenied;
+  return unlinkat(entry.folder, entry.name.c_str(), AT_REMOVEDIR) == 0
+             ? kOk
+             : HostErrorToDos(errno, HostOp::Delete);
+}
+
+ErrorCode HostDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
+    return error;
+  if (!resolved.exists) return kPathNotFound;
+  ConfinedEntry entry;
+  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
+    return error;
+  const int descriptor =
+      openat(entry.folder, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return errno == ENOTDIR ? kPathNotFound : HostErrorToDos(errno, HostOp::Open);
+  DIR* folder = fdopendir(descriptor);
+  if (folder == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    return HostErrorToDos(error, HostOp::Open);
+  }
+  std::vector<DirEntry> found;
+  while (const dirent* item = readdir(folder)) {
+    const std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry listed{name, DirEntry::Kind::Other};
+    struct stat info;
+    // An entry gone since it was listed is passed over, as if listed before.
+    if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) listed.kind = DirEntry::Kind::File;
+    if (S_ISDIR(info.st_mode)) listed.kind = DirEntry::Kind::Folder;
+    if (S_ISLNK(info.st_mode)) listed.kind = DirEntry::Kind::Link;
+    found.push_back(std::move(listed));
+  }
+  closedir(folder);
+  entries = std::move(found);
+  return kOk;
+}
+
 int32_t HostDos::FreeBytes(uint8_t drive) {
   const auto index = current_.Index(drive);
   if (!index) return -1;

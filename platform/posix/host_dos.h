@@ -91,13 +91,14 @@ class HostDos : public dos::Dos {
   dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
   dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
+  dos::ErrorCode RemoveDir(std::string_view path) override;
+  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
   int32_t FreeBytes(uint8_t drive) override;
 
   dos::DosDate Today() override;
 
-  // The host path that a DOS path names (for tests and diagnostics), or the
-  // DOS error code that refuses it.
-  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  // The host path that a DOS path names, or the DOS error code that refuses it.
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }

@@ -616,6 +616,46 @@ ErrorCode WindowsDos::MakeDir(std::string_view path) {
   return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
 }
 
+ErrorCode WindowsDos::RemoveDir(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  if (!resolved.exists) return kPathNotFound;
+  // RemoveDirectory would remove a link or junction to a folder itself, and
+  // Wine what a host link leads to: neither is this call's to remove.
+  if (resolved.names.empty() || OnReadOnlyDrive(resolved) ||
+      (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (resolved.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return kAccessDenied;
+  return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
+}
+
+ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
+    return error;
+  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return kPathNotFound;
+  WIN32_FIND_DATAW data;
+  const std::wstring pattern = Join(resolved.hostPath, L"*");
+  HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+  std::vector<DirEntry> found;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    DirEntry listed{WideToUtf8(name), DirEntry::Kind::File};
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      listed.kind = DirEntry::Kind::Folder;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+      listed.kind = DirEntry::Kind::Link;
+    found.push_back(std::move(listed));
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  entries = std::move(found);
+  return kOk;
+}
+
 int32_t WindowsDos::FreeBytes(uint8_t drive) {
   const auto index = current_.Index(drive);
   if (!index) return -1;

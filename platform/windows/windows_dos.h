@@ -114,13 +114,15 @@ class WindowsDos : public dos::Dos {
   dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
   dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
+  dos::ErrorCode RemoveDir(std::string_view path) override;
+  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
   int32_t FreeBytes(uint8_t drive) override;
 
   dos::DosDate Today() override;
 
-  // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, for
-  // tests and diagnostics, or the DOS error code that refuses it.
-  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath);
+  // The Windows path (UTF-8, in the "\\?\" form) that a DOS path names, or
+  // the DOS error code that refuses it.
+  dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
   // For tests: runs between finding where a new file goes and creating it,
   // where another program may swap a folder on the way for a link that leads
   // out of the drive; a file that then lands outside is removed again.

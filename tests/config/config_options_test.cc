@@ -341,16 +341,62 @@ TEST(ConfigOptions, DryRunPrintsWhatWouldChangeAndWritesNothing) {
   }
 }
 
+// Values that already hold are not written again: the file keeps its time,
+// and --json says whether anything changed, with the settings before and after.
+TEST(ConfigOptions, SetJsonSaysWhatChangedAndAnUnchangedSetWritesNothing) {
+  const std::string before = config::SettingsJson(ShownBlock().data());
+  common::SettingsBlock popupB = ShownBlock();
+  popupB.SetPopupHotKey(config::PopupKeyChoices[1].code);
+  const std::string after = config::SettingsJson(popupB.data());
+  const auto object = [](std::string_view json) {
+    return std::string(json.substr(0, json.size() - 1));
+  };
+  const auto expected = [&](bool dryRun, bool changed, const std::string& now) {
+    return std::string("{\"dry_run\": ") + (dryRun ? "true" : "false") +
+           ", \"changed\": " + (changed ? "true" : "false") + ", \"before\": " + object(before) +
+           ", \"after\": " + object(now) + "}\n";
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    bool written;
+  };
+  const Case cases[] = {
+      {{"--set", "--json", "popup=B"}, expected(false, true, after), true},
+      {{"popup=B", "--dry-run", "--set", "--json"}, expected(true, true, after), false},
+      {{"--set", "--json", "popup=G", "port=3", "irq=5", "modem=yes", "dial=tone"},
+       expected(false, false, before),
+       false},
+      {{"--set", "--dry-run", "--json", "popup=CTRL-ALT-P"}, expected(true, false, before), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Bracketed(c.args));
+    OptionsRun run;
+    const Bytes file = run.config.PlaceExe(ShownBlock());
+    EXPECT_EQ(run.Run(c.args), 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.config.ExeWritten(), c.written);
+    if (!c.written) {
+      EXPECT_EQ(run.config.ExeBytes(), file);
+    }
+  }
+  // Without --json the unchanged set still reports the settings, and leaves the time.
+  OptionsRun run;
+  run.config.PlaceExe(ShownBlock());
+  EXPECT_EQ(run.Run({"--set", "port=3"}), 0) << run.err;
+  EXPECT_EQ(run.out, kShownReport);
+  EXPECT_FALSE(run.config.ExeWritten());
+}
+
 constexpr std::string_view kUsageText =
-    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] NAME=VALUE... "
-    "[FILE]\n";
+    "usage: ZOVCFIG.EXE --show [--json] [FILE] or ZOVCFIG.EXE --set [--dry-run] [--json] "
+    "NAME=VALUE... [FILE]\n";
 const std::string kUsage(kUsageText);
 const std::string kPortTakes = "port takes a number from 1 to 4 (or COM1 to COM4)\n";
 const std::string kPopupTakes =
     "popup takes a letter A to L of its menu, the name shown for it (CTRL-ALT-P) or its code "
     "(0x0C19 or 3097)\n";
-const std::string kJsonOnlyWithShow =
-    "--json: only with --show; --set prints the settings as --show does\n";
 
 // Every refusal comes before the file is opened: nothing is written, even when
 // other settings of the same call were good.
@@ -392,8 +438,6 @@ TEST(ConfigOptions, RefusesBadSettingsWithExitCode2) {
       {{"--set", "--dry-run"},
        "ZOVCFIG.EXE: --set needs at least one NAME=VALUE (popup, paste, modem, port, irq, dial)\n"},
       {{"--show", "A", "B"}, "ZOVCFIG.EXE: B: a second FILE; " + kUsage},
-      {{"--set", "port=1", "--json"}, "ZOVCFIG.EXE: " + kJsonOnlyWithShow},
-      {{"--set", "--json", "port=1"}, "ZOVCFIG.EXE: " + kJsonOnlyWithShow},
       {{"--show", "--dry-run"}, "ZOVCFIG.EXE: --dry-run: only with --set\n"},
       {{"--show", "--set", "port=1"}, "ZOVCFIG.EXE: --show and --set: give one of them\n"},
       {{"--set", "port=1", "--jsno"}, "ZOVCFIG.EXE: --jsno: unknown option; " + kUsage},

@@ -714,6 +714,70 @@ TEST_P(DosContractTest, MakeDirCreatesFoldersAsGiven) {
   EXPECT_FALSE(fs::exists(C() / "A"));
 }
 
+TEST_P(DosContractTest, RemoveDirRemovesOnlyEmptyFolders) {
+  fs::create_directories(C() / "EMPTY");
+  fs::create_directories(C() / "FULL/INNER");
+  WriteFile(C() / "plain", "p");
+  const struct {
+    const char* path;
+    ErrorCode code;
+  } cases[] = {
+      {"C:\\empty", kOk},
+      {"C:\\EMPTY", kPathNotFound},
+      {"C:\\FULL", kAccessDenied},
+      {"C:\\FULL\\INNER", kOk},
+      {"C:\\PLAIN", kAccessDenied},
+      {"C:\\", kAccessDenied},
+      {"C:\\NONE\\X", kPathNotFound},
+      {"C:\\NUL", kAccessDenied},
+      {"Q:\\X", kPathNotFound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos_->RemoveDir(c.path), c.code) << c.path;
+  EXPECT_TRUE(fs::is_directory(C() / "FULL"));
+  EXPECT_TRUE(fs::exists(C() / "plain"));
+  EXPECT_EQ(Names(C()), (std::vector<std::string>{"FULL", "plain"}));
+
+  fs::create_directories(D() / "sub");
+  drives_.MountAt('E', D(), /*readOnly=*/true);
+  dos_ = MakeDos();
+  EXPECT_EQ(dos_->RemoveDir("E:\\SUB"), kAccessDenied);
+  EXPECT_TRUE(fs::is_directory(D() / "sub"));
+}
+
+TEST_P(DosContractTest, ListDirNamesEachEntryWithItsKind) {
+  WriteFile(C() / "PBOOK/ZOV.EXE", "z");
+  WriteFile(C() / "PBOOK/Notes of mine.txt", "n");
+  fs::create_directories(C() / "PBOOK/SUB");
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(dos_->ListDir("c:\\pbook", entries), kOk);
+  std::vector<std::string> listed;
+  for (const DirEntry& entry : entries) {
+    const char* kind = entry.kind == DirEntry::Kind::File     ? "file"
+                       : entry.kind == DirEntry::Kind::Folder ? "folder"
+                                                              : "other";
+    listed.push_back(entry.name + " " + kind);
+  }
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"Notes of mine.txt file", "SUB folder", "ZOV.EXE file"}));
+  ASSERT_EQ(dos_->ListDir("C:\\PBOOK\\SUB", entries), kOk);
+  EXPECT_TRUE(entries.empty());
+  entries = {DirEntry{"kept", DirEntry::Kind::File}};
+  EXPECT_EQ(dos_->ListDir("C:\\PBOOK\\ZOV.EXE", entries), kPathNotFound);
+  EXPECT_EQ(dos_->ListDir("C:\\NONE", entries), kPathNotFound);
+  ASSERT_EQ(entries.size(), 1u) << "unchanged on failure";
+}
+
+TEST_P(DosContractTest, HostPathNamesTheHostsPlace) {
+  WriteFile(C() / "PBOOK/zov.exe", "z");
+  std::string path;
+  ASSERT_EQ(dos_->HostPath("C:\\PBOOK\\ZOV.EXE", path), kOk);
+  EXPECT_TRUE(fs::equivalent(fs::u8path(path), C() / "PBOOK/zov.exe")) << path;
+  ASSERT_EQ(dos_->HostPath("C:\\PBOOK\\NEW.TXT", path), kOk);
+  EXPECT_EQ(fs::u8path(path).filename(), "NEW.TXT") << path;
+  EXPECT_EQ(dos_->HostPath("C:\\NONE\\X", path), kPathNotFound);
+}
+
 TEST_P(DosContractTest, EachDriveKeepsItsCurrentDirectory) {
   fs::create_directories(C() / "pbook/sub");
   fs::create_directories(D() / "x");

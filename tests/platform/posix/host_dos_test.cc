@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,35 @@ TEST_F(HostDosTest, SameFileKnowsAFileThroughAHostLink) {
 // Links whose targets stay inside C: are followed; every other arrangement is
 // refused with access denied and touches nothing outside, by the kernel's
 // confinement and by the walk of hosts without it alike.
+// A listing shows links, pipes and folders as what they are, never what a
+// link leads to; RemoveDir removes neither an empty folder's link nor the
+// folder it leads to, inside the drive or out of it.
+TEST_F(HostDosTest, ListDirAndRemoveDirTakeLinksForThemselves) {
+  fs::create_directories(C() / "PBOOK/EMPTY");
+  fs::create_directories(D() / "OUTSIDE");
+  fs::create_directory_symlink(C() / "PBOOK/EMPTY", C() / "PBOOK/INLINK");
+  fs::create_directory_symlink(D() / "OUTSIDE", C() / "PBOOK/OUTLINK");
+  ASSERT_EQ(mkfifo((C() / "PBOOK/PIPE").c_str(), 0666), 0);
+  std::vector<dos::DirEntry> entries;
+  ASSERT_EQ(dos_->ListDir("C:\\PBOOK", entries), kOk);
+  std::map<std::string, dos::DirEntry::Kind> kinds;
+  for (const dos::DirEntry& entry : entries) kinds[entry.name] = entry.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, dos::DirEntry::Kind>{
+                       {"EMPTY", dos::DirEntry::Kind::Folder},
+                       {"INLINK", dos::DirEntry::Kind::Link},
+                       {"OUTLINK", dos::DirEntry::Kind::Link},
+                       {"PIPE", dos::DirEntry::Kind::Other},
+                   }));
+  EXPECT_EQ(dos_->RemoveDir("C:\\PBOOK\\INLINK"), kAccessDenied);
+  EXPECT_EQ(dos_->RemoveDir("C:\\PBOOK\\OUTLINK"), kAccessDenied);
+  EXPECT_EQ(dos_->RemoveDir("C:\\PBOOK\\PIPE"), kAccessDenied);
+  EXPECT_TRUE(fs::is_symlink(C() / "PBOOK/INLINK"));
+  EXPECT_TRUE(fs::is_symlink(C() / "PBOOK/OUTLINK"));
+  EXPECT_TRUE(fs::is_directory(C() / "PBOOK/EMPTY"));
+  EXPECT_TRUE(fs::is_directory(D() / "OUTSIDE"));
+  EXPECT_EQ(dos_->ListDir("C:\\PBOOK\\OUTLINK", entries), kAccessDenied);
+}
+
 TEST(HostDosLinkTest, LinksAreFollowedOnlyWhileTheyStayInsideTheDrive) {
   const struct {
     const char* path;

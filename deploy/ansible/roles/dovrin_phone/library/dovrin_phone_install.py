@@ -64,9 +64,11 @@ import tempfile
 from ansible.module_utils.basic import AnsibleModule
 
 DEFAULT_TARGET = 'C:\\PBOOK'
-# A data file the user changed is kept by the uninstallation on purpose, so
-# that state=absent never destroys a phone book; that ends as a success.
-DATA_FILE_SUFFIX = '.D@T'
+# The uninstallation keeps the data file once the user changed it (the
+# phone book) and ends with exit code 1 to say so. state=absent takes that as
+# done, with a warning: a site that removes the program keeps its users'
+# phone books.
+CHANGED_DATA_FILE = 'changed data file'
 
 
 def answer_text(value):
@@ -85,7 +87,7 @@ def answers_file(module, answers):
         if '\n' in text or '\r' in text or '\n' in name:
             module.fail_json(msg='the answer %s holds a line break' % name)
         lines.append('%s = %s\n' % (name, text))
-    fd, path = tempfile.mkstemp(prefix='dovrin-phone-', suffix='.ans')
+    fd, path = tempfile.mkstemp(prefix='dovrin-phone-', suffix='.ans', dir=module.tmpdir)
     # mkstemp makes the file 0600, so no other user reads the answers.
     with os.fdopen(fd, 'w') as f:
         f.writelines(lines)
@@ -153,8 +155,7 @@ def uninstall(module, installer, environ):
     argv.append(str(target))
     rc, report, out, err = run(module, argv, environ)
     kept = (report or {}).get('kept', [])
-    only_data_kept = bool(kept) and all(
-        str(k.get('name', '')).upper().endswith(DATA_FILE_SUFFIX) for k in kept)
+    only_data_kept = bool(kept) and all(k.get('reason') == CHANGED_DATA_FILE for k in kept)
     if report is None or not (rc == 0 or (rc == 1 and only_data_kept)):
         fail(module, rc, out, err)
 

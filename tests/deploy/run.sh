@@ -154,6 +154,42 @@ check "the first run changes every host" every_host "$work/first.log" changed -g
 check "the package and the program are on every host" installed_everywhere
 check "every host carries its own port and pop-up key" every_host_configured
 
+# The modules on their own, on host 1: a failure carries the program's own
+# message, and a folder given as a DOS path is found as the programs find it.
+module() {
+  HOME=$play_folder/home ANSIBLE_CONFIG=$play_folder/ansible.cfg ANSIBLE_NOCOLOR=1 \
+    ansible host1 -M "$play_repo/deploy/ansible/roles/dovrin_phone/library" -m "$@"
+}
+# The task's message and the program's own standard error are the same, once
+# the names of the answers files are taken out of both.
+same_message() {
+  local log=$1 program=$2 own msg
+  own=$(ssh_host 1 "$program" 2>&1 >/dev/null | sed 's|[^ ]*\.ans:|FILE:|')
+  msg=$(/usr/bin/python3 -c '
+import json, sys
+text = open(sys.argv[1]).read()
+print(json.loads(text[text.index("{"):])["msg"])' "$log" | sed 's|[^ ]*\.ans:|FILE:|')
+  [ -n "$own" ] && [ "$msg" = "$own" ] || {
+    echo "the task says: $msg" >&2
+    echo "the program says: $own" >&2
+    return 1
+  }
+}
+module dovrin_phone_settings -a "file=$drive/PBOOK/ZOV.EXE settings={'popup':'Z'}" >"$work/bad-setting.log" 2>&1
+check "a refused setting fails the task" grep -q 'host1 | FAILED' "$work/bad-setting.log"
+check "a refused setting fails with zovcfig's message" same_message "$work/bad-setting.log" \
+  "zovcfig --set popup=Z --json $drive/PBOOK/ZOV.EXE"
+ssh_host 1 "printf 'port = 9\nexisting = yes\n' >/root/bad.ans"
+module dovrin_phone_install -a "answers={'port':9}" >"$work/bad-answer.log" 2>&1
+check "a refused answer fails the task" grep -q 'host1 | FAILED' "$work/bad-answer.log"
+check "a refused answer fails with the installer's message" same_message "$work/bad-answer.log" \
+  "dovrin-phone-install --answers /root/bad.ans --json"
+module dovrin_phone_settings -a "target=C:\\PBOOK settings={'popup':'$(play_popup 1)','port':$(play_port 1)}" \
+  >"$work/target.log" 2>&1
+check "settings by DOS path find the installed ZOV.EXE" grep -q "host1 | SUCCESS" "$work/target.log"
+check "settings that hold already change nothing" grep -q '"changed": false' "$work/target.log"
+ssh_host 1 "rm -f /root/bad.ans"
+
 # The same play again.
 snapshot_all before-second
 play_run "$work/second.log"

@@ -145,6 +145,23 @@ hosts_start "$work" "$hosts" || exit 1
 play_setup "$work" "$hosts" "$deb"
 play_inventory "$hosts"
 
+# A check run on hosts that have nothing yet.
+play_run "$work/fresh.log" --check --diff
+fresh=$?
+[ "$fresh" -eq 0 ] || show_log "$work/fresh.log"
+check "a check run on new hosts ends well" [ "$fresh" -eq 0 ]
+check "a check run on new hosts reports every host changed" every_host "$work/fresh.log" changed -gt 0
+nothing_there() {
+  local i ok=0 there
+  for ((i = 1; i <= hosts; i++)); do
+    there=$(ssh_host "$i" "dpkg-query -W -f '\${Status}\n' dovrin-phone 2>/dev/null | grep -v not-installed;
+      ls -d /usr/share/dovrin-phone /var/cache/dovrin-phone /root/.local/share/dovrin-phone 2>/dev/null")
+    [ -z "$there" ] || { echo "host$i has: $there" >&2; ok=1; }
+  done
+  return $ok
+}
+check "a check run on new hosts writes nothing" nothing_there
+
 # A first run.
 play_run "$work/first.log"
 first=$?
@@ -200,7 +217,7 @@ check "the second run changes nothing on any host" every_host "$work/second.log"
 check "the second run leaves every file's bytes and times" same_snapshots before-second
 
 # A check run with one host's pop-up key changed.
-play_inventory "$hosts" 3 L
+play_inventory "$hosts" 3 popup L
 play_run "$work/check.log" --check --diff
 checked=$?
 [ "$checked" -eq 0 ] || show_log "$work/check.log"
@@ -210,6 +227,17 @@ check "the check run reports every other host unchanged" every_host "$work/check
 check "the check run's diff shows the new pop-up key" grep -qF "\"name\": \"CTRL-ALT-HOME\"" "$work/check.log"
 check "the check run writes nothing" same_snapshots before-second
 check "the changed host keeps its pop-up key" settings_are 3 "$(play_port 3)" "$(play_popup 3)"
+# And with one host's serial port changed, which the installer's answers give.
+play_inventory "$hosts" 5 port 4
+play_run "$work/check-port.log" --check --diff
+checked=$?
+[ "$checked" -eq 0 ] || show_log "$work/check-port.log"
+check "a check run of a new port ends well" [ "$checked" -eq 0 ]
+check "a check run of a new port reports that host as changed" every_host "$work/check-port.log" changed -gt 0 1 2 3 4 6 7 8
+check "a check run of a new port reports every other host unchanged" every_host "$work/check-port.log" changed -eq 0 5
+check "a check run of a new port shows it in the diff" grep -qE '^\+ +"serial_port": 4' "$work/check-port.log"
+check "a check run of a new port writes nothing" same_snapshots before-second
+check "the host keeps its port" settings_are 5 "$(play_port 5)" "$(play_popup 5)"
 play_inventory "$hosts"
 
 # A host stopped while the play runs: once the first task that connects has

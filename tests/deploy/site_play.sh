@@ -5,8 +5,8 @@
 # serial port and a pop-up key for each host, and a run of the example play.
 #
 #   play_setup FOLDER FORKS DEB   writes FOLDER/ansible.cfg; DEB is the package
-#   play_inventory N [I LETTER]   the inventory of hosts 1..N; host I, if
-#                                 given, gets the pop-up key LETTER instead
+#   play_inventory N [I NAME VALUE]  the inventory of hosts 1..N; host I, if
+#                                 given, gets VALUE for NAME (popup or port)
 #   play_port I, play_popup I     host I's serial port and pop-up key letter
 #   play_run LOG ARGS...          runs site.yml (ARGS: --check, -e ...) into LOG
 #   play_recap LOG HOST FIELD     FIELD (ok, changed, unreachable, failed) of
@@ -43,7 +43,7 @@ play_port() { echo $(((($1 - 1) % 4) + 1)); }
 play_popup() { echo "${play_popups[($1 - 1) % 12]}"; }
 
 play_inventory() {
-  local count=$1 other=${2:-0} letter=${3:-} i popup
+  local count=$1 other=${2:-0} name=${3:-} value=${4:-} i popup port
   {
     echo "all:"
     echo "  vars:"
@@ -54,12 +54,12 @@ play_inventory() {
     echo "    site:"
     echo "      hosts:"
     for ((i = 1; i <= count; i++)); do
-      popup=$(play_popup "$i")
-      if [ "$i" -eq "$other" ]; then popup=$letter; fi
+      popup=$(play_popup "$i") port=$(play_port "$i")
+      if [ "$i" -eq "$other" ]; then eval "$name=\$value"; fi
       echo "        host$i:"
       echo "          ansible_host: 127.0.0.1"
       echo "          ansible_port: $(host_port "$i")"
-      echo "          dovrin_phone_answers: {dialing: yes, modem: yes, port: $(play_port "$i"), irq: default, dial: tone}"
+      echo "          dovrin_phone_answers: {dialing: yes, modem: yes, port: $port, irq: default, dial: tone}"
       echo "          dovrin_phone_settings: {popup: $popup}"
     done
   } >"$play_folder/inventory.yml"

@@ -181,7 +181,12 @@ def main():
         ),
         supports_check_mode=True,
     )
-    installer = module.get_bin_path(module.params['installer'], required=True)
+    installer = module.get_bin_path(module.params['installer'], required=not module.check_mode)
+    if installer is None:
+        # A check run before the package is installed: the package task
+        # reports the change, and the installation would follow it.
+        module.exit_json(changed=module.params['state'] == 'present',
+                         msg='%s is not installed yet' % module.params['installer'])
     environ = {}
     drive_c = module.params['drive_c']
     if drive_c:

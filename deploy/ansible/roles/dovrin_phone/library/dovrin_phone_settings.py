@@ -107,7 +107,9 @@ def main():
         required_one_of=[('file', 'target')],
         supports_check_mode=True,
     )
-    zovcfig = module.get_bin_path(module.params['zovcfig'], required=True)
+    zovcfig = module.get_bin_path(module.params['zovcfig'], required=not module.check_mode)
+    if zovcfig is None:
+        module.exit_json(changed=True, msg='%s is not installed yet' % module.params['zovcfig'])
     environ = {}
     if module.params['drive_c']:
         environ['DOS_DRIVE_C'] = module.params['drive_c']

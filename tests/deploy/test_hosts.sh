@@ -4,8 +4,9 @@
 # of its own: an overlay over / whose upper layer is a tmpfs in that mount
 # namespace. Everything a host writes (packages, home folders) is on that host
 # alone, and all of it goes when its namespace's first process ends:
-# stopping a host is killing its unshare process by its PID (SIGKILL), which takes the
-# sshd, every session under it and the mounts with it.
+# stopping a host is killing its namespace's first process by its PID
+# (SIGKILL), which takes the sshd, every session under it and the mounts
+# with it. A host starts without Dovrin Phone, even where this machine has it.
 #
 #   hosts_start FOLDER N   starts hosts 1..N; FOLDER (made by the caller) gets
 #                          the test's keys, known_hosts and one folder a host
@@ -56,6 +57,13 @@ hosts_start() {
       mount --rbind /dev "$d/root/dev"
       mount --rbind /sys "$d/root/sys"
       mkdir -p "$d/root/run/sshd"
+      # A host starts without the program, whatever this machine holds of it
+      # (a drive of its own user, an installed package): removing it here
+      # hides it in this host alone.
+      rm -rf "$d/root/root/.local/share/dovrin-phone" "$d/root/var/cache/dovrin-phone"
+      if chroot "$d/root" dpkg-query -W -f "\${Status}" dovrin-phone 2>/dev/null | grep -q " installed"; then
+        chroot "$d/root" dpkg --purge dovrin-phone >/dev/null 2>&1
+      fi
       cp "$keys/authorized_keys" "$d/root/etc/test_keys"
       install -m 600 "$keys/host_key" "$d/root/etc/test_host_key"
       exec chroot "$d/root" /usr/sbin/sshd -D -e -p "$port" -h /etc/test_host_key \

@@ -141,6 +141,15 @@ installed_everywhere() {
   return $ok
 }
 
+# The modules' documentation, as ansible-doc shows it to a site.
+documented() {
+  HOME=$work/home ANSIBLE_LOCAL_TEMP=$work/ansible-local ansible-doc \
+    -M "$PWD/deploy/ansible/roles/dovrin_phone/library" "$1" >"$work/doc.txt" 2>&1 &&
+    grep -q "^> ${1^^}" "$work/doc.txt" || { cat "$work/doc.txt" >&2; return 1; }
+}
+check "ansible-doc reads the install module's documentation" documented dovrin_phone_install
+check "ansible-doc reads the settings module's documentation" documented dovrin_phone_settings
+
 hosts_start "$work" "$hosts" || exit 1
 play_setup "$work" "$hosts" "$deb"
 play_inventory "$hosts"

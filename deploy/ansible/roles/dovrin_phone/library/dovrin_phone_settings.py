@@ -20,7 +20,7 @@ options:
   target:
     description:
       - The DOS folder of the installation (C:\PBOOK). Its host folder is the
-        one the installer reports for it, on drive C: I(drive_c).
+        one the installer reports for it, with drive C on I(drive_c).
     type: str
   drive_c:
     description: The host folder of drive C:, given as DOS_DRIVE_C. None; the programs' default.

@@ -35,7 +35,9 @@ deb=$(realpath "$deb")
 source "$here/test_hosts.sh"
 source "$here/site_play.sh"
 work=$(mktemp -d)
+play=
 cleanup() {
+  if [ -n "$play" ]; then kill "$play" 2>/dev/null; fi
   hosts_stop
   if [ -n "${DOVRIN_DEPLOY_LOGS:-}" ]; then cp "$work"/*.log "$DOVRIN_DEPLOY_LOGS"/ 2>/dev/null; fi
   rm -rf "$work"
@@ -62,13 +64,22 @@ show_log() {
   tail -n 60 "$1" >&2
 }
 
+# Drive C: of each host: the programs' own default, and a folder of the
+# inventory's on one host.
 drive=/root/.local/share/dovrin-phone/drive_c
+drive_of() {
+  local own
+  own=$(play_drive "$1")
+  echo "${own:-$drive}"
+}
 # Every file of the program on a host, with its bytes and times: the drive,
 # the distribution folder, the commands and the copy of the package.
 snapshot() {
-  ssh_host "$1" "find $drive /usr/share/dovrin-phone /usr/bin/dovrin-phone-install /usr/bin/zovcfig \
+  local d
+  d=$(drive_of "$1")
+  ssh_host "$1" "find $d /usr/share/dovrin-phone /usr/bin/dovrin-phone-install /usr/bin/zovcfig \
     /var/cache/dovrin-phone -printf '%p %y %s %T@ %C@ %m\n' 2>/dev/null | sort;
-    find $drive /usr/share/dovrin-phone /var/cache/dovrin-phone -type f -exec sha256sum {} + 2>/dev/null | sort"
+    find $d /usr/share/dovrin-phone /var/cache/dovrin-phone -type f -exec sha256sum {} + 2>/dev/null | sort"
 }
 snapshot_all() {
   local i
@@ -112,7 +123,7 @@ popup_name() {
 }
 settings_are() {
   local i=$1 port=$2 letter=$3 json
-  json=$(ssh_host "$i" "zovcfig --show --json $drive/PBOOK/ZOV.EXE") || return 1
+  json=$(ssh_host "$i" "zovcfig --show --json $(drive_of "$i")/PBOOK/ZOV.EXE") || return 1
   /usr/bin/python3 -c '
 import json, sys
 s = json.loads(sys.argv[1])
@@ -133,7 +144,7 @@ installed_everywhere() {
   local i ok=0
   for ((i = 1; i <= hosts; i++)); do
     ssh_host "$i" "dpkg-query -W -f '\${Status}' dovrin-phone | grep -q 'install ok installed' &&
-      cmp -s /usr/share/dovrin-phone/README.DOC $drive/PBOOK/README.DOC" || {
+      cmp -s /usr/share/dovrin-phone/README.DOC $(drive_of "$i")/PBOOK/README.DOC" || {
       echo "host$i: the package or the program is not installed" >&2
       ok=1
     }
@@ -164,7 +175,8 @@ nothing_there() {
   local i ok=0 there
   for ((i = 1; i <= hosts; i++)); do
     there=$(ssh_host "$i" "dpkg-query -W -f '\${Status}\n' dovrin-phone 2>/dev/null | grep -v not-installed;
-      ls -d /usr/share/dovrin-phone /var/cache/dovrin-phone /root/.local/share/dovrin-phone 2>/dev/null")
+      ls -d /usr/share/dovrin-phone /var/cache/dovrin-phone /root/.local/share/dovrin-phone \
+        $(drive_of "$i") 2>/dev/null")
     [ -z "$there" ] || { echo "host$i has: $there" >&2; ok=1; }
   done
   return $ok
@@ -260,6 +272,7 @@ done
 host_stop 8
 wait "$play"
 stopped=$?
+play=
 check "a run with a host gone ends with the unreachable hosts' code" [ "$stopped" -eq 4 ]
 check "the stopped host is reported unreachable" every_host "$work/unreachable.log" unreachable -gt 0 1 2 3 4 5 6 7
 check "the other hosts finish without a failure" every_host "$work/unreachable.log" failed -eq 0 8
@@ -292,7 +305,7 @@ nothing_left() {
   for ((i = 1; i <= hosts; i++)); do
     left=$(ssh_host "$i" "dpkg-query -W -f '\${Status}\n' dovrin-phone 2>/dev/null | grep -v not-installed;
       ls -d /usr/share/dovrin-phone /usr/bin/dovrin-phone-install /usr/bin/zovcfig /var/cache/dovrin-phone \
-        /tmp/dovrin-phone-* 2>/dev/null; find $drive -mindepth 1 2>/dev/null")
+        /tmp/dovrin-phone-* 2>/dev/null; find $(drive_of "$i") -mindepth 1 2>/dev/null")
     local expected=
     if [ "$i" -eq 2 ]; then expected=$(printf '%s\n' "$drive/PBOOK" "$drive/PBOOK/EXAMPLE.D@T"); fi
     if [ "$left" != "$expected" ]; then

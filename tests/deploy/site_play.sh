@@ -8,6 +8,7 @@
 #   play_inventory N [I NAME VALUE]  the inventory of hosts 1..N; host I, if
 #                                 given, gets VALUE for NAME (popup or port)
 #   play_port I, play_popup I     host I's serial port and pop-up key letter
+#   play_drive I                  host I's dovrin_phone_drive_c, or nothing
 #   play_run LOG ARGS...          runs site.yml (ARGS: --check, -e ...) into LOG
 #   play_recap LOG HOST FIELD     FIELD (ok, changed, unreachable, failed) of
 #                                 HOST in the recap of LOG
@@ -41,6 +42,7 @@ EOF
 
 play_port() { echo $(((($1 - 1) % 4) + 1)); }
 play_popup() { echo "${play_popups[($1 - 1) % 12]}"; }
+play_drive() { if [ "$1" -eq 4 ]; then echo /srv/dos/drive_c; fi; }
 
 play_inventory() {
   local count=$1 other=${2:-0} name=${3:-} value=${4:-} i popup port
@@ -61,6 +63,7 @@ play_inventory() {
       echo "          ansible_port: $(host_port "$i")"
       echo "          dovrin_phone_answers: {dialing: yes, modem: yes, port: $port, irq: default, dial: tone}"
       echo "          dovrin_phone_settings: {popup: $popup}"
+      if [ -n "$(play_drive "$i")" ]; then echo "          dovrin_phone_drive_c: $(play_drive "$i")"; fi
     done
   } >"$play_folder/inventory.yml"
 }

@@ -305,7 +305,8 @@ nothing_left() {
   for ((i = 1; i <= hosts; i++)); do
     left=$(ssh_host "$i" "dpkg-query -W -f '\${Status}\n' dovrin-phone 2>/dev/null | grep -v not-installed;
       ls -d /usr/share/dovrin-phone /usr/bin/dovrin-phone-install /usr/bin/zovcfig /var/cache/dovrin-phone \
-        /tmp/dovrin-phone-* 2>/dev/null; find $(drive_of "$i") -mindepth 1 2>/dev/null")
+        2>/dev/null; find $(drive_of "$i") -mindepth 1 2>/dev/null;
+      find /root /var/tmp \"\$(dirname \"\$(mktemp -u)\")\" -name 'dovrin-phone-*.ans' 2>/dev/null")
     local expected=
     if [ "$i" -eq 2 ]; then expected=$(printf '%s\n' "$drive/PBOOK" "$drive/PBOOK/EXAMPLE.D@T"); fi
     if [ "$left" != "$expected" ]; then

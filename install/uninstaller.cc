@@ -22,16 +22,31 @@ std::string LastName(const std::string& hostPath) {
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+// Whether hostName, the last name of a host path that DOS reached, is the
+// listed entry: the same name, or where a host gives the name as DOS asked
+// for it (one that matches names without regard to case), the one entry of
+// entries that matches it so.
+bool IsEntry(const std::vector<dos::DirEntry>& entries, const dos::DirEntry& entry,
+             const std::string& hostName) {
+  if (hostName == entry.name) return true;
+  const std::string upper = dos::AsciiUpper(hostName);
+  if (dos::AsciiUpper(entry.name) != upper) return false;
+  for (const dos::DirEntry& other : entries)
+    if (&other != &entry && dos::AsciiUpper(other.name) == upper) return false;
+  return true;
+}
+
 // The distribution name that a listed entry is, as DOS reaches the name (so
 // of "zov.exe" and "ZOV.EXE" side by side only one is); empty for none.
 std::string DistributionName(dos::Dos& dos, const std::string& targetDir,
+                             const std::vector<dos::DirEntry>& entries,
                              const dos::DirEntry& entry) {
   const std::string upper = dos::AsciiUpper(entry.name);
   for (const InstallFile& file : InstallFileList) {
     if (upper != file.name) continue;
     std::string host;
     if (dos.HostPath(JoinToTarget(targetDir, file.name), host) == dos::kOk &&
-        LastName(host) == entry.name)
+        IsEntry(entries, entry, LastName(host)))
       return std::string(file.name);
   }
   return {};
@@ -62,7 +77,7 @@ TargetKind KindOfTarget(dos::Dos& dos, const std::string& targetDir) {
   }
   const std::string name = LastName(host);
   for (const dos::DirEntry& entry : entries) {
-    if (entry.name != name) continue;
+    if (!IsEntry(entries, entry, name)) continue;
     if (entry.kind == dos::DirEntry::Kind::Folder) return TargetKind::Folder;
     return entry.kind == dos::DirEntry::Kind::Link ? TargetKind::Link : TargetKind::Other;
   }
@@ -108,28 +123,38 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
     case TargetKind::Folder:
       break;
   }
-  for (const InstallFile& file : InstallFileList) {
-    if (dos.SameFile(SourcePath(dos, file.name), JoinToTarget(targetDir, file.name))) {
-      result.refusal = shown + " is the distribution folder itself; nothing is removed";
-      return result;
-    }
-  }
   std::vector<dos::DirEntry> entries;
   if (dos.ListDir(targetDir, entries) != dos::kOk) return result;
   std::sort(entries.begin(), entries.end(),
             [](const dos::DirEntry& a, const dos::DirEntry& b) { return a.name < b.name; });
+  // Which entry each name is, decided before anything goes: once one of two
+  // names differing in case is removed, DOS would reach the other by it.
+  std::vector<std::string> names;
+  for (const dos::DirEntry& entry : entries)
+    names.push_back(DistributionName(dos, targetDir, entries, entry));
+  // A plain file of the target that is the distribution's own file (not a
+  // link to it) means the target is the distribution folder, or holds its
+  // files under a second name: removing them would take the distribution.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!names[i].empty() && entries[i].kind == dos::DirEntry::Kind::File &&
+        dos.SameFile(SourcePath(dos, names[i]), JoinToTarget(targetDir, names[i]))) {
+      result.refusal = shown + " is the distribution folder itself; nothing is removed";
+      return result;
+    }
+  }
 
   std::vector<std::string> removed;
-  for (const dos::DirEntry& entry : entries) {
-    const std::string name = DistributionName(dos, targetDir, entry);
-    if (name.empty() || entry.kind != dos::DirEntry::Kind::File) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const dos::DirEntry& entry = entries[i];
+    if (names[i].empty() || entry.kind != dos::DirEntry::Kind::File) {
       result.kept.push_back({entry.name, KindReason(entry.kind)});
       continue;
     }
-    if (std::string reason = RemoveIfDistribution(dos, targetDir, name, dryRun); !reason.empty()) {
+    if (std::string reason = RemoveIfDistribution(dos, targetDir, names[i], dryRun);
+        !reason.empty()) {
       result.kept.push_back({entry.name, std::move(reason)});
     } else {
-      removed.push_back(name);
+      removed.push_back(names[i]);
     }
   }
   for (const InstallFile& file : InstallFileList) {

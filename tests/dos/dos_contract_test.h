@@ -768,13 +768,22 @@ TEST_P(DosContractTest, ListDirNamesEachEntryWithItsKind) {
   ASSERT_EQ(entries.size(), 1u) << "unchanged on failure";
 }
 
+// The host's path, without the long-path prefix "\\?\" of Windows.
+inline fs::path HostPathOf(std::string path) {
+  if (path.starts_with("\\\\?\\")) path.erase(0, 4);
+  return fs::u8path(path);
+}
+
 TEST_P(DosContractTest, HostPathNamesTheHostsPlace) {
   WriteFile(C() / "PBOOK/zov.exe", "z");
   std::string path;
   ASSERT_EQ(dos_->HostPath("C:\\PBOOK\\ZOV.EXE", path), kOk);
-  EXPECT_TRUE(fs::equivalent(fs::u8path(path), C() / "PBOOK/zov.exe")) << path;
+  // The name as the host holds it, or as DOS gives it where the host matches
+  // names without regard to case.
+  EXPECT_TRUE(fs::equivalent(HostPathOf(path), C() / "PBOOK/zov.exe")) << path;
   ASSERT_EQ(dos_->HostPath("C:\\PBOOK\\NEW.TXT", path), kOk);
-  EXPECT_EQ(fs::u8path(path).filename(), "NEW.TXT") << path;
+  EXPECT_EQ(HostPathOf(path).filename(), "NEW.TXT") << path;
+  EXPECT_TRUE(fs::equivalent(HostPathOf(path).parent_path(), C() / "PBOOK")) << path;
   EXPECT_EQ(dos_->HostPath("C:\\NONE\\X", path), kPathNotFound);
 }
 

@@ -228,6 +228,22 @@ check "settings by DOS path find the installed ZOV.EXE" grep -q "host1 | SUCCESS
 check "settings that hold already change nothing" grep -q '"changed": false' "$work/target.log"
 ssh_host 1 "rm -f /root/bad.ans"
 
+# The program goes to the user the task runs as: on host 1, a user of its
+# own installs it into the default drive C: of that user, and takes it out.
+ssh_host 1 "useradd -m clerk"
+module dovrin_phone_install -e ansible_user=clerk -a "answers={'modem':'no'}" >"$work/clerk.log" 2>&1
+check "another user installs the program" grep -q "host1 | CHANGED" "$work/clerk.log"
+owned_by_clerk() {
+  [ "$(ssh_host 1 "stat -c %U /home/clerk/.local/share/dovrin-phone/drive_c/PBOOK/ZOV.EXE")" = clerk ] || {
+    cat "$work/clerk.log" >&2
+    return 1
+  }
+}
+check "the other user's copy is in that user's drive C:, that user's own" owned_by_clerk
+module dovrin_phone_install -e ansible_user=clerk -a "state=absent" >"$work/clerk-absent.log" 2>&1
+check "the other user uninstalls it" grep -q "host1 | CHANGED" "$work/clerk-absent.log"
+check "the other user's copy is gone" ssh_host 1 "! test -e /home/clerk/.local/share/dovrin-phone/drive_c/PBOOK"
+
 # The same play again.
 snapshot_all before-second
 play_run "$work/second.log"

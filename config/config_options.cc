@@ -166,7 +166,7 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& args, std::o
   return request;
 }
 
-int Carry(const Request& request, screen::ProgramHost& host) {
+int Carry(const Request& request, program::ProgramHost& host) {
   std::ostream& err = host.Err();
   const std::string shownName = request.file.value_or(std::string(kDefaultFile));
   std::unique_ptr<dos::Dos> fileDos;
@@ -235,7 +235,7 @@ int Carry(const Request& request, screen::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
-                                    screen::ProgramHost& host) {
+                                    program::ProgramHost& host) {
   const auto given = [&](std::string_view option) {
     return std::find(args.begin(), args.end(), option) != args.end();
   };

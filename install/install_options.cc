@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kProgram = "INSTALL.EXE: ";
 
-int Answer(const std::string& path, screen::ProgramHost& host) {
+int Answer(const std::string& path, program::ProgramHost& host) {
   // A mistake in the drives is told first: no file of answers mends it, and
   // nothing is read or made before it is mended.
   dos::Dos& drives = host.Drives();
@@ -37,7 +37,7 @@ int Answer(const std::string& path, screen::ProgramHost& host) {
   return end.code;
 }
 
-int Record(const std::string& path, screen::ProgramHost& host) {
+int Record(const std::string& path, program::ProgramHost& host) {
   host.Drives();  // as for Answer, and before a draft is made
   RecordingAnswers recording(host, path);
   if (std::string error; !recording.Start(error)) {
@@ -57,7 +57,7 @@ int Record(const std::string& path, screen::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
-                                     screen::ProgramHost& host) {
+                                     program::ProgramHost& host) {
   if (args.empty() || (args[0] != "--answers" && args[0] != "--record")) return std::nullopt;
   if (args.size() != 2) {
     host.Err() << kProgram << "usage: INSTALL.EXE --answers FILE or INSTALL.EXE --record FILE\n";

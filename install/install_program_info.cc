@@ -4,7 +4,7 @@
 
 namespace install {
 
-screen::ProgramInfo InstallProgramInfo() {
+program::ProgramInfo InstallProgramInfo() {
   return {"INSTALL.EXE", "[--answers FILE | --record FILE]",
           "Installs Dovrin Phone: copies the eight distribution files from the current\n"
           "directory into a directory you choose (C:\\PBOOK unless you type another),\n"

@@ -185,7 +185,7 @@ std::string SetJson(bool dryRun, bool changed, const common::SettingsBlock& befo
          ", \"before\": " + JsonObject(before) + ", \"after\": " + JsonObject(after) + "}\n";
 }
 
-int Carry(const Request& request, screen::ProgramHost& host) {
+int Carry(const Request& request, program::ProgramHost& host) {
   std::ostream& err = host.Err();
   const std::string shownName = dos::EscapedText(request.file.value_or(std::string(kDefaultFile)));
   std::unique_ptr<dos::Dos> fileDos;
@@ -275,7 +275,7 @@ int Carry(const Request& request, screen::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
-                                    screen::ProgramHost& host) {
+                                    program::ProgramHost& host) {
   const auto given = [&](std::string_view option) {
     return std::find(args.begin(), args.end(), option) != args.end();
   };

@@ -52,12 +52,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace config {
 
 // nullopt when args hold neither --show nor --set.
 std::optional<int> RunConfigOptions(const std::vector<std::string>& args,
-                                    screen::ProgramHost& host);
+                                    program::ProgramHost& host);
 
 }  // namespace config

@@ -4,7 +4,7 @@
 
 namespace config {
 
-screen::ProgramInfo ConfigProgramInfo() {
+program::ProgramInfo ConfigProgramInfo() {
   return {"ZOVCFIG.EXE", "[--show [--json] | --set [--dry-run] [--json] NAME=VALUE...] [FILE]",
           "The configuration utility of Dovrin Phone. Run it in the folder that holds\n"
           "ZOV.EXE to change the modem setup and the pop-up and address paste hot keys;\n"

@@ -3,10 +3,10 @@
 // RunConfigUtility (config_utility.h).
 #pragma once
 
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace config {
 
-screen::ProgramInfo ConfigProgramInfo();
+program::ProgramInfo ConfigProgramInfo();
 
 }  // namespace config

@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "usage: INSTALL.EXE --answers FILE [--dry-run] [--json], INSTALL.EXE --record FILE or "
     "INSTALL.EXE --uninstall [--dry-run] [--json] TARGET";
 
-int Answer(const std::string& path, bool dryRun, bool json, screen::ProgramHost& host) {
+int Answer(const std::string& path, bool dryRun, bool json, program::ProgramHost& host) {
   // A mistake in the drives is told first: no file of answers mends it, and
   // nothing is read or made before it is mended.
   dos::Dos& drives = host.Drives();
@@ -59,7 +59,7 @@ int Answer(const std::string& path, bool dryRun, bool json, screen::ProgramHost&
   return end.code;
 }
 
-int Record(const std::string& path, screen::ProgramHost& host) {
+int Record(const std::string& path, program::ProgramHost& host) {
   host.Drives();  // as for Answer, and before a draft is made
   RecordingAnswers recording(host, path);
   const std::string shown = dos::EscapedText(path);
@@ -80,7 +80,7 @@ int Record(const std::string& path, screen::ProgramHost& host) {
 }  // namespace
 
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
-                                     screen::ProgramHost& host) {
+                                     program::ProgramHost& host) {
   // The options may come in any order; FILE follows its option, or joins it
   // after "=" as GNU programs also take it ("--answers=FILE").
   std::string mode, operand;

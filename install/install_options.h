@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace install {
 
 // nullopt when args begin with neither option.
 std::optional<int> RunInstallOptions(const std::vector<std::string>& args,
-                                     screen::ProgramHost& host);
+                                     program::ProgramHost& host);
 
 }  // namespace install

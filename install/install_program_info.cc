@@ -4,7 +4,7 @@
 
 namespace install {
 
-screen::ProgramInfo InstallProgramInfo() {
+program::ProgramInfo InstallProgramInfo() {
   return {"INSTALL.EXE", "[--answers FILE [--dry-run] [--json] | --record FILE | "
           "--uninstall [--dry-run] [--json] TARGET]",
           "Installs Dovrin Phone: copies the eight distribution files from the current\n"

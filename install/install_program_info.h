@@ -3,10 +3,10 @@
 // itself is RunInstaller (installer.h).
 #pragma once
 
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace install {
 
-screen::ProgramInfo InstallProgramInfo();
+program::ProgramInfo InstallProgramInfo();
 
 }  // namespace install

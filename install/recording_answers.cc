@@ -8,7 +8,7 @@
 
 namespace install {
 
-RecordingAnswers::RecordingAnswers(screen::ProgramHost& host, std::string path)
+RecordingAnswers::RecordingAnswers(program::ProgramHost& host, std::string path)
     : host_(host), path_(std::move(path)) {}
 
 RecordingAnswers::~RecordingAnswers() {

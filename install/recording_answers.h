@@ -17,14 +17,14 @@
 
 #include "install/answer_file.h"
 #include "install/keyboard_answers.h"
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace install {
 
 class RecordingAnswers : public KeyboardAnswers {
  public:
   // path is a file of the host, written through host.
-  RecordingAnswers(screen::ProgramHost& host, std::string path);
+  RecordingAnswers(program::ProgramHost& host, std::string path);
   ~RecordingAnswers() override;
   RecordingAnswers(const RecordingAnswers&) = delete;
   RecordingAnswers& operator=(const RecordingAnswers&) = delete;
@@ -44,7 +44,7 @@ class RecordingAnswers : public KeyboardAnswers {
  private:
   void Save();
 
-  screen::ProgramHost& host_;
+  program::ProgramHost& host_;
   std::string path_;
   std::string draft_;  // empty until Start and after Finish
   AnswerFile answers_;

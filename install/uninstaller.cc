@@ -169,7 +169,7 @@ UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryR
   return result;
 }
 
-int RunUninstall(const std::string& target, bool dryRun, bool json, screen::ProgramHost& host) {
+int RunUninstall(const std::string& target, bool dryRun, bool json, program::ProgramHost& host) {
   std::ostream& err = host.Err();
   // TARGET is read as a file of answers reads its target, in quotes so that
   // blanks and "#" are its own; what could end the quotes or the line is no

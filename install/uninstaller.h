@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace install {
 
@@ -50,7 +50,7 @@ struct UninstallResult {
 UninstallResult Uninstall(dos::Dos& dos, const std::string& targetDir, bool dryRun);
 
 // The option's run: TARGET as given on the command line.
-int RunUninstall(const std::string& target, bool dryRun, bool json, screen::ProgramHost& host);
+int RunUninstall(const std::string& target, bool dryRun, bool json, program::ProgramHost& host);
 
 // One JSON object on one line, ending in a line feed:
 //   {"dry_run": bool, "target": {"dos": ..., "host": ...}, "removed": [names],

@@ -19,7 +19,7 @@ namespace {
 // The exit code of an end after text for stdout: 0 when all of it reached its
 // place or its reader went away (a pipe closed by "head"), else 1 with the
 // reason on stderr (a full disk).
-int FinishOutput(const screen::ProgramInfo& info) {
+int FinishOutput(const program::ProgramInfo& info) {
   std::cout.flush();
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
   const int error = errno;
@@ -29,8 +29,8 @@ int FinishOutput(const screen::ProgramInfo& info) {
   return 1;
 }
 
-int RunProgramOnTerminal(const screen::ProgramInfo& info, dos::Dos& dos,
-                         const screen::ProgramRoutine& routine) {
+int RunProgramOnTerminal(const program::ProgramInfo& info, dos::Dos& dos,
+                         const program::ProgramRoutine& routine) {
   std::string error;
   std::unique_ptr<screen::Console> console = StartHostConsole(error);
   if (!console) {
@@ -79,9 +79,9 @@ std::string StartUpProblem(const dos::DriveMap& drives) {
   return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory());
 }
 
-class Host : public screen::ProgramHost {
+class Host : public program::ProgramHost {
  public:
-  Host(const screen::ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
+  Host(const program::ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
       : info_(info), drives_(drives), dos_(dos) {}
 
   // Only options that use the drives need them free of mistakes.
@@ -93,22 +93,22 @@ class Host : public screen::ProgramHost {
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
     return MakeHostFileDos(hostPath, dosPath);
   }
-  int RunOnTerminal(const screen::ProgramRoutine& routine) override {
+  int RunOnTerminal(const program::ProgramRoutine& routine) override {
     return RunProgramOnTerminal(info_, Drives(), routine);
   }
   std::ostream& Out() override { return std::cout; }
   std::ostream& Err() override { return std::cerr; }
 
  private:
-  const screen::ProgramInfo& info_;
+  const program::ProgramInfo& info_;
   const dos::DriveMap& drives_;
   dos::Dos& dos_;
 };
 
 }  // namespace
 
-int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
-                const screen::ProgramRoutine& routine) {
+int ProgramMain(int argc, char** argv, const program::ProgramInfo& info,
+                const program::ProgramRoutine& routine) {
   // Before anything is copied, whether on the terminal or unattended.
   InstallInterruptCleanup();
   const dos::DriveMap drives = HostDrives();

@@ -2,17 +2,17 @@
 // environment, the real terminal, and the exit code. The program itself is a
 // routine over a Screen and a Dos that returns how it ended, so tests run the
 // same routine on the headless console; its name, help and own options come
-// from its library as a ProgramInfo (screen/program_host.h).
+// from its library as a ProgramInfo (program/program_host.h).
 #pragma once
 
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 namespace platform {
 
 // Runs the program's options, or else routine on the terminal, and returns the
 // process's exit code: the program's own, 2 for a bad argument, 1 when there is
 // no terminal to run on.
-int ProgramMain(int argc, char** argv, const screen::ProgramInfo& info,
-                const screen::ProgramRoutine& routine);
+int ProgramMain(int argc, char** argv, const program::ProgramInfo& info,
+                const program::ProgramRoutine& routine);
 
 }  // namespace platform

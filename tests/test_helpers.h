@@ -23,8 +23,8 @@
 #include "dos/drive_map.h"
 #include "dos/program_end.h"
 #include "faulty_dos.h"
+#include "program/program_host.h"
 #include "screen/headless_console.h"
-#include "screen/program_host.h"
 #include "screen/screen.h"
 
 // The Dos of the host the tests are built for, the one the programs run on.
@@ -281,7 +281,7 @@ inline void PushKeys(screen::HeadlessConsole& console, std::string_view keys) {
 // files on the drives.
 class ProgramRun {
  public:
-  explicit ProgramRun(screen::ProgramRoutine program, bool monochrome = false)
+  explicit ProgramRun(program::ProgramRoutine program, bool monochrome = false)
       : console(monochrome), screen(console), program_(std::move(program)) {}
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -328,7 +328,7 @@ class ProgramRun {
   dos::ProgramEnd end{-1, {}};
 
  private:
-  screen::ProgramRoutine program_;
+  program::ProgramRoutine program_;
   std::unique_ptr<NativeDos> host_;
   std::unique_ptr<FaultyDos> faulty_;
 };

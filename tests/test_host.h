@@ -11,13 +11,13 @@
 
 #include "faulty_dos.h"
 #include "platform/posix/host_file_dos.h"
+#include "program/program_host.h"
 #include "screen/headless_console.h"
-#include "screen/program_host.h"
 #include "screen/screen.h"
 
 namespace testing_support {
 
-class TestHost : public screen::ProgramHost {
+class TestHost : public program::ProgramHost {
  public:
   explicit TestHost(dos::Dos& drives) : drives_(drives) {}
 
@@ -47,7 +47,7 @@ class TestHost : public screen::ProgramHost {
     hostFileFaults(*faulty);
     return faulty;
   }
-  int RunOnTerminal(const screen::ProgramRoutine& routine) override {
+  int RunOnTerminal(const program::ProgramRoutine& routine) override {
     ++terminalRuns;
     if (!hasTerminal) return 1;
     screen::Screen screen(console);

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "dist_test_support.h"
+#include "dist/dist_test_support.h"
 #include "tmux_session.h"
 
 namespace dist_test {

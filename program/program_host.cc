@@ -1,4 +1,4 @@
-#include "screen/program_host.h"
+#include "program/program_host.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "dos/host_text_file.h"
 
-namespace screen {
+namespace program {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,4 +62,4 @@ void ProgramHost::RemoveHostFile(std::string_view hostPath) {
   fs::remove(HostPath(hostPath), code);
 }
 
-}  // namespace screen
+}  // namespace program

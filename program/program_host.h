@@ -3,8 +3,9 @@
 // name only this; the platform (platform/) implements the host and builds
 // each program's main over it, so the dependencies point one way: programs
 // and platform both onto this interface, never the programs onto the
-// platform. It sits in screen/ because it names screen::Screen and dos::Dos:
-// screen/ is the lowest folder that sees both, and it knows no host.
+// platform. It is about starting a program, not about the screen, so it has a
+// folder of its own, program/: it sees screen/ and dos/ (it names
+// screen::Screen and dos::Dos), neither of them sees it, and it knows no host.
 //
 // A program's options are handled in its own library, which the tests run on
 // a host of temporary folders and the headless console.
@@ -23,7 +24,7 @@
 #include "dos/program_end.h"
 #include "screen/screen.h"
 
-namespace screen {
+namespace program {
 
 // A program's run on a screen and a Dos; it returns how the program ended.
 using ProgramRoutine = std::function<dos::ProgramEnd(screen::Screen&, dos::Dos&)>;
@@ -86,4 +87,4 @@ struct ProgramInfo {
   OptionsRoutine options = nullptr;  // the program's own options, if any
 };
 
-}  // namespace screen
+}  // namespace program

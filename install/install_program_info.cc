@@ -30,7 +30,9 @@ screen::ProgramInfo InstallProgramInfo() {
           "answer to add, or a copy or the recording failed), 2 bad argument or input\n"
           "(FILE is not a file to read or write, or a line of it is wrong; nothing is\n"
           "done).\n",
-          RunInstallOptions};
+          RunInstallOptions,
+          // Its default directory, C:\PBOOK, is there.
+          "C"};
 }
 
 }  // namespace install

@@ -263,7 +263,8 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
                 "configuration or unset DOS_DRIVES_FROM"},
       {(dir / "none.conf").string(),
        "DOS_DRIVES_FROM names " + (dir / "none.conf").string() +
-           ": cannot read it: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
+           ": cannot read it (there is no such file): name a DOSBox configuration file or "
+           "unset DOS_DRIVES_FROM"},
       {dir.path().string(),
        "DOS_DRIVES_FROM names " + dir.path().string() +
            ": it is a folder, not a regular file: name a DOSBox configuration file or "

@@ -296,7 +296,8 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   InstallRun run;
   testing_support::TestHost host(run.Dos());
   EXPECT_EQ(install::RunInstallOptions({"--answers", (dir / "none").string()}, host), 2);
-  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + (dir / "none").string() + ": cannot read it\n");
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + (dir / "none").string() +
+                                ": cannot read it (there is no such file)\n");
   EXPECT_EQ(install::RunInstallOptions({"--answers"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--answers", "a", "b"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--help"}, host), std::nullopt);
@@ -320,7 +321,10 @@ TEST(ScriptedInstall, RefusesWhatIsNoFileOfAnswersBeforeAnythingIsDone) {
       {"--answers", dir / "folder", "is a folder, not a regular file"},
       {"--answers", dir / "large.ans", "is larger than 1 MiB"},
       {"--record", dir / "folder", "is a folder, not a regular file"},
-      {"--record", dir / "no" / "site.ans", "cannot write it"},
+      {"--record", dir / "no" / "site.ans",
+       "cannot write it (the folder " + (dir / "no").string() + " does not exist)"},
+      {"--record", dir / "large.ans" / "site.ans",
+       "cannot write it (" + (dir / "large.ans").string() + " is not a folder)"},
   };
 #ifndef _WIN32
   ASSERT_EQ(std::system(("mkfifo '" + (dir / "fifo").string() + "'").c_str()), 0);
@@ -575,7 +579,8 @@ TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
   testing_support::TempDir dir;
   const fs::path file = dir / "no" / "such" / "site.ans";
   EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 2);
-  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it\n");
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it (the folder " +
+                                file.parent_path().string() + " does not exist)\n");
   EXPECT_EQ(host.terminalRuns, 0);
 }
 

@@ -4,6 +4,11 @@
 // installation there with exit code 1 and the line naming what to add.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -582,6 +587,35 @@ TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
   EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it (the folder " +
                                 file.parent_path().string() + " does not exist)\n");
   EXPECT_EQ(host.terminalRuns, 0);
+}
+
+// A disk that takes nothing more (here the limit on the size of the files a
+// process may write, which fails a write as a full disk does) ends the
+// recording before the terminal, with the reason, and leaves no draft.
+TEST(RecordedInstall, ADiskThatTakesNothingLeavesNoDraft) {
+#ifndef _WIN32
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none = {0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    InstallRun run;
+    testing_support::TestHost host(run.Dos());
+    const auto code = install::RunInstallOptions({"--record", file.string()}, host);
+    const bool told = host.err.str() == "INSTALL.EXE: " + file.string() +
+                                            ": cannot write it (the file would be larger than "
+                                            "this process may write)\n";
+    _exit(code == 2 && told && host.terminalRuns == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir.path()), {}), std::set<fs::path>{});
+#endif
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ struct Installer {
   std::string TargetDir{DefaultTargetDir};
   uint8_t LastKey = 0;
   common::SettingsBlock Block;
+  // The file the copy of ZOV.EXE wrote, once it is in place: the settings
+  // step configures that file and no other (file_copier.h).
+  std::optional<dos::FileIdentity> CopiedExe;
 
   // Asks question for one of keys (any key when empty), keeps the answer in
   // LastKey and returns it.

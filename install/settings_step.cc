@@ -99,6 +99,22 @@ void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string
   dos::EndProgram(0);
 }
 
+// The ZOV.EXE opened must be the file the copy wrote, with no other name:
+// another file put under its name since (a hard link to another ZOV.EXE) is
+// not configured in its place. Checked on the patcher's own handle, so what
+// is checked is what would be written.
+void RefuseAnotherFile(Installer& in, common::ExePatcher& patcher, const std::string& exePath) {
+  if (!in.CopiedExe || !patcher.IsOpen()) return;
+  dos::FileIdentity opened;
+  if (in.dos.Identify(patcher.FileHandle(), opened) == dos::kOk && opened.links == 1 &&
+      opened.SameFileAs(*in.CopiedExe))
+    return;
+  patcher.Close();
+  dos::EndProgram(1, "another program put another file in place of " + exePath +
+                         " after it was copied; it was not configured: check that folder and "
+                         "install again");
+}
+
 }  // namespace
 
 void RunSettingsStep(Installer& in) {
@@ -106,8 +122,10 @@ void RunSettingsStep(Installer& in) {
   // found or not loaded is never stored.
   common::ExePatcher patcher(in.dos);
   const std::string exePath = JoinToTarget(in.TargetDir, "ZOV.EXE");
-  if (patcher.OpenAndFind(exePath, common::StampMode::LeaveToSystem, in.Block.Id(),
-                          common::IdSize)) {
+  const bool found =
+      patcher.OpenAndFind(exePath, common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize);
+  RefuseAnotherFile(in, patcher, exePath);
+  if (found) {
     patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   } else {
     in.ClearWindow();

@@ -104,6 +104,7 @@ class WindowsDos : public dos::Dos {
   // volume and file index), however path reaches it; false when path names no
   // file or handle is not open.
   bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode Identify(dos::Handle handle, dos::FileIdentity& identity) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
   dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;

@@ -694,6 +694,41 @@ TEST_P(DosContractTest, AnOpenFileIsKnownUnderItsNamesUntilReplaced) {
   EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE")) << "a closed handle";
 }
 
+// What a handle is asked of the handle itself: the same file through every
+// handle and name, another file apart, and the names it has on the host.
+TEST_P(DosContractTest, AnOpenFileTellsWhichFileItIsAndHowManyNamesItHas) {
+  WriteFile(C() / "zov.exe", "z");
+  WriteFile(C() / "other.exe", "z");
+  Handle first, second, other;
+  ASSERT_EQ(dos_->Open("C:\\ZOV.EXE", Access::ReadWrite, first), kOk);
+  ASSERT_EQ(dos_->Open("c:\\zov.exe", Access::ReadOnly, second), kOk);
+  ASSERT_EQ(dos_->Open("C:\\OTHER.EXE", Access::ReadOnly, other), kOk);
+  FileIdentity a, b, c;
+  ASSERT_EQ(dos_->Identify(first, a), kOk);
+  ASSERT_EQ(dos_->Identify(second, b), kOk);
+  ASSERT_EQ(dos_->Identify(other, c), kOk);
+  EXPECT_TRUE(a.SameFileAs(b));
+  EXPECT_FALSE(a.SameFileAs(c));
+  EXPECT_EQ(a.links, 1u);
+
+  // A second name on the host, and then the first name taken by another file:
+  // the handle is still the file it opened.
+  fs::create_hard_link(C() / "zov.exe", C() / "linked.exe");
+  FileIdentity linked;
+  ASSERT_EQ(dos_->Identify(first, linked), kOk);
+  EXPECT_TRUE(linked.SameFileAs(a));
+  EXPECT_EQ(linked.links, 2u);
+  fs::rename(C() / "other.exe", C() / "zov.exe");
+  FileIdentity renamed;
+  ASSERT_EQ(dos_->Identify(first, renamed), kOk);
+  EXPECT_TRUE(renamed.SameFileAs(a));
+  EXPECT_EQ(renamed.links, 1u);
+  for (const Handle handle : {first, second, other}) EXPECT_EQ(dos_->Close(handle), kOk);
+  FileIdentity unchanged = a;
+  EXPECT_EQ(dos_->Identify(first, unchanged), kInvalidHandle);
+  EXPECT_TRUE(unchanged.SameFileAs(a));
+}
+
 // Drives and directories ---------------------------------------------------------
 
 TEST_P(DosContractTest, MakeDirCreatesFoldersAsGiven) {

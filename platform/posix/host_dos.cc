@@ -71,14 +71,15 @@ ErrorCode FindHostName(const std::string& folder, const std::string& dosName, Ho
   return kOk;
 }
 
-// A host path in its canonical form where it exists, else as written.
+// A host path in its canonical form where it exists, else as written: never
+// reduced as text, since "link/.." is not the folder the text shows.
 std::string Canonical(const std::string& path) {
   if (char* real = realpath(path.c_str(), nullptr)) {
     std::string result(real);
     free(real);
     return result;
   }
-  return std::filesystem::path(path).lexically_normal().string();
+  return path;
 }
 
 // Whether path is folder or lies below it; both canonical.

@@ -718,11 +718,13 @@ TEST_P(DosContractTest, AnOpenFileTellsWhichFileItIsAndHowManyNamesItHas) {
   ASSERT_EQ(dos_->Identify(first, linked), kOk);
   EXPECT_TRUE(linked.SameFileAs(a));
   EXPECT_EQ(linked.links, 2u);
+  fs::rename(C() / "zov.exe", C() / "moved.exe");
   fs::rename(C() / "other.exe", C() / "zov.exe");
   FileIdentity renamed;
   ASSERT_EQ(dos_->Identify(first, renamed), kOk);
   EXPECT_TRUE(renamed.SameFileAs(a));
-  EXPECT_EQ(renamed.links, 1u);
+  EXPECT_FALSE(renamed.SameFileAs(c));
+  EXPECT_EQ(renamed.links, 2u) << "moved.exe and linked.exe";
   for (const Handle handle : {first, second, other}) EXPECT_EQ(dos_->Close(handle), kOk);
   FileIdentity unchanged = a;
   EXPECT_EQ(dos_->Identify(first, unchanged), kInvalidHandle);

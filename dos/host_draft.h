@@ -27,9 +27,10 @@ class HostDraft {
   // follows the target's name (host_text_file.h, CannotWrite) when it does not.
   virtual bool Write(std::string_view text, std::string& error) = 0;
   // Commits the draft to the disk and renames it over target; false, with
-  // nothing renamed, when its name no longer leads to the file written or the
-  // rename fails. Once placed, the object neither writes nor deletes it.
-  virtual bool Place() = 0;
+  // nothing renamed and the reason in error (CannotWrite), when its name no
+  // longer leads to the file written or the rename fails. Once placed, the
+  // object neither writes nor deletes it.
+  virtual bool Place(std::string& error) = 0;
 };
 
 }  // namespace dos

@@ -1,6 +1,5 @@
 #include "install/recording_answers.h"
 
-#include "dos/host_text_file.h"
 #include "install/installer.h"
 #include "screen/key_press.h"
 
@@ -32,10 +31,8 @@ bool RecordingAnswers::Start(std::string& error) {
 bool RecordingAnswers::Finish(std::string& error) {
   if (!draft_) return false;
   const bool replace = answered_ && saved_;
-  const bool replaced = replace && draft_->Place();
+  const bool replaced = replace && draft_->Place(error);
   if (!saved_) error = saveError_;
-  if (saved_ && replace && !replaced)
-    error = dos::CannotWrite("another program changed its draft " + draft_->Name());
   draft_.reset();
   return saved_ && (replaced || !answered_);
 }

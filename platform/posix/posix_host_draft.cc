@@ -58,9 +58,21 @@ class PosixHostDraft : public dos::HostDraft {
     return true;
   }
 
-  bool Place() override {
-    if (placed_ || fsync(descriptor_) != 0 || !StillOurs()) return false;
-    if (renameat(folder_, draftName_.c_str(), folder_, name_.c_str()) != 0) return false;
+  bool Place(std::string& error) override {
+    if (placed_) return false;
+    if (fsync(descriptor_) != 0) {
+      error = dos::CannotWrite(ErrorReason(errno));
+      return false;
+    }
+    if (!StillOurs()) {
+      error =
+          dos::CannotWrite("another program put another file in place of its draft " + shownName_);
+      return false;
+    }
+    if (renameat(folder_, draftName_.c_str(), folder_, name_.c_str()) != 0) {
+      error = dos::CannotWrite(ErrorReason(errno));
+      return false;
+    }
     placed_ = true;
     // The new name is part of the folder only once the folder is on the disk.
     fsync(folder_);

@@ -74,8 +74,12 @@ class WindowsHostDraft : public dos::HostDraft {
     return true;
   }
 
-  bool Place() override {
-    if (placed_ || !FlushFileBuffers(file_)) return false;
+  bool Place(std::string& error) override {
+    if (placed_) return false;
+    if (!FlushFileBuffers(file_)) {
+      error = dos::CannotWrite(WindowsErrorReason(GetLastError()));
+      return false;
+    }
     // Renamed through its handle: whatever names lead where meanwhile, it is
     // this file that takes target's name.
     const size_t bytes = target_.size() * sizeof(wchar_t);
@@ -86,8 +90,10 @@ class WindowsHostDraft : public dos::HostDraft {
     rename->FileNameLength = static_cast<DWORD>(bytes);
     std::memcpy(rename->FileName, target_.data(), bytes);
     if (!SetFileInformationByHandle(file_, FileRenameInfo, rename,
-                                    static_cast<DWORD>(buffer.size())))
+                                    static_cast<DWORD>(buffer.size()))) {
+      error = dos::CannotWrite(WindowsErrorReason(GetLastError()));
       return false;
+    }
     placed_ = true;
     return true;
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_draft.h"
 #include "dos/host_text_file.h"
 #include "install/answer_file.h"
 #include "install/install_options.h"
@@ -587,6 +588,59 @@ TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
   EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it (the folder " +
                                 file.parent_path().string() + " does not exist)\n");
   EXPECT_EQ(host.terminalRuns, 0);
+}
+
+// A draft that runs an action before its nth write: the moment another
+// program acts while the user thinks about the next answer.
+class SwappedDraft : public dos::HostDraft {
+ public:
+  SwappedDraft(std::unique_ptr<dos::HostDraft> inner, int nth, std::function<void()> action)
+      : inner_(std::move(inner)), nth_(nth), action_(std::move(action)) {}
+  const std::string& Name() const override { return inner_->Name(); }
+  bool Write(std::string_view text, std::string& error) override {
+    if (++writes_ == nth_) action_();
+    return inner_->Write(text, error);
+  }
+  bool Place(std::string& error) override { return inner_->Place(error); }
+
+ private:
+  std::unique_ptr<dos::HostDraft> inner_;
+  int nth_, writes_ = 0;
+  std::function<void()> action_;
+};
+
+// FILE.new swapped for a link to another file between two answers: the answers
+// still go into the draft the recording made, never through the link; the file
+// is left as it was, with the reason, and the link and its target stay.
+TEST(RecordedInstall, ADraftSwappedForALinkMeanwhileWritesNothingThroughIt) {
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans", victim = dir / "victim", draft = dir / "site.ans.new";
+  testing_support::WriteFile(file, "install = no\n");
+  testing_support::WriteFile(victim, "someone else's\n");
+  InstallRun run;
+  Prepare(run, nullptr);
+  struct Host : testing_support::TestHost {
+    using TestHost::TestHost;
+    std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view path,
+                                                  std::string& error) override {
+      auto made = TestHost::MakeHostDraft(path, error);
+      return made ? std::make_unique<SwappedDraft>(std::move(made), 3, swap) : nullptr;
+    }
+    std::function<void()> swap;
+  } host(run.Dos());
+  host.swap = [&] {
+    fs::remove(draft);
+    fs::create_symlink(victim, draft);
+  };
+  PushKeys(host.console, "YYnnx");
+  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 1);
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() +
+                                ": cannot write it (another program put another file in place of "
+                                "its draft " +
+                                draft.string() + "); it is left as it was\n");
+  EXPECT_EQ(testing_support::ReadText(file), "install = no\n");
+  EXPECT_EQ(testing_support::ReadText(victim), "someone else's\n");
+  EXPECT_TRUE(fs::is_symlink(draft));
 }
 
 // A disk that takes nothing more (here the limit on the size of the files a

@@ -35,7 +35,7 @@ TEST(PosixHostDraft, IsMadeNewBesideTheFileAndTakesItsPlace) {
   ASSERT_TRUE(draft->Write("a longer first text\n", error)) << error;
   ASSERT_TRUE(draft->Write("second\n", error)) << error;
   EXPECT_EQ(ReadText(dir / "site.ans.new3"), "second\n") << "nothing of the first is left";
-  ASSERT_TRUE(draft->Place());
+  ASSERT_TRUE(draft->Place(error)) << error;
   draft.reset();
   EXPECT_EQ(ReadText(target), "second\n");
   EXPECT_EQ(ReadText(dir / "site.ans.new"), "the user's own\n");
@@ -79,7 +79,9 @@ TEST(PosixHostDraft, ANameSwappedMeanwhileIsNeitherWrittenNorPlacedNorDeleted) {
     }
     ASSERT_TRUE(draft->Write("second answer\n", error)) << error;
     EXPECT_EQ(ReadText(victim), "someone else's\n");
-    EXPECT_FALSE(draft->Place());
+    EXPECT_FALSE(draft->Place(error));
+    EXPECT_EQ(error, "cannot write it (another program put another file in place of its draft " +
+                         name.string() + ")");
     draft.reset();
     EXPECT_EQ(ReadText(target), "old\n");
     EXPECT_EQ(ReadText(victim), "someone else's\n");

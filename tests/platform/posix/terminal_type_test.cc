@@ -12,6 +12,9 @@ using namespace platform::posix;
 TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
   if (EntryColors("xterm") != 8 || EntryColors("xterm-256color") != 256)
     GTEST_SKIP() << "the usual xterm entries are not installed";
+  // rxvt's own 256-colour entry, where the extra entries are installed,
+  // comes before xterm's.
+  const std::string rxvt = EntryColors("rxvt-256color") == 256 ? "rxvt-256color" : "xterm-256color";
   const struct {
     const char* term;
     const char* setting;  // DOVRIN_COLORS, or null
@@ -20,7 +23,7 @@ TEST(TerminalTypeTest, XtermLikeTypesGetSixteenColoursOthersKeepTheirEntry) {
       {"xterm", nullptr, {"xterm-256color", 0}},
       {"xterm-color", nullptr, {"xterm-256color", 0}},
       {"xterm-256color", nullptr, {"xterm-256color", 0}},
-      {"rxvt", nullptr, {"xterm-256color", 0}},
+      {"rxvt", nullptr, {rxvt, 0}},
       // The Linux console and types of no known kind keep their eight.
       {"linux", nullptr, {"linux", 0}},
       {"ansi", nullptr, {"ansi", 0}},

@@ -77,7 +77,7 @@ TEST(WindowsHostDraft, IsMadeNewHeldAgainstOthersAndTakesTheFilesPlace) {
                            MOVEFILE_REPLACE_EXISTING));
   EXPECT_FALSE(DeleteFileW(name.c_str()));
 
-  ASSERT_TRUE(draft->Place());
+  ASSERT_TRUE(draft->Place(error)) << error;
   draft.reset();
   EXPECT_EQ(ReadText(target), "second\n");
   EXPECT_EQ(ReadText(dir / "site.ans.new"), "the user's own\n");

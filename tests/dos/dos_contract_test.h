@@ -694,6 +694,23 @@ TEST_P(DosContractTest, AnOpenFileIsKnownUnderItsNamesUntilReplaced) {
   EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE")) << "a closed handle";
 }
 
+// A file renamed into place while it is open, as a copy's temporary file is,
+// is known under its new name.
+TEST_P(DosContractTest, AnOpenFileRenamedIntoPlaceIsKnownThere) {
+  WriteFile(C() / "zov.exe", "old");
+  Handle handle;
+  ASSERT_EQ(dos_->CreateNew("C:\\ZOV.NEW", handle), kOk);
+  uint32_t written;
+  ASSERT_EQ(dos_->Write(handle, "new", 3, written), kOk);
+  ASSERT_EQ(dos_->Commit(handle), kOk);
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\ZOV.NEW"));
+  ASSERT_EQ(dos_->Replace("C:\\ZOV.NEW", "C:\\ZOV.EXE"), kOk);
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\ZOV.EXE"));
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\ZOV.NEW"));
+  EXPECT_EQ(dos_->Close(handle), kOk);
+  EXPECT_EQ(ReadText(C() / "zov.exe"), "new");
+}
+
 // What a handle is asked of the handle itself: the same file through every
 // handle and name, another file apart, and the names it has on the host.
 TEST_P(DosContractTest, AnOpenFileTellsWhichFileItIsAndHowManyNamesItHas) {

@@ -24,11 +24,14 @@ enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
 
 // Which file of the host an open handle is, and how many names it has there.
 struct FileIdentity {
-  uint64_t volume = 0;  // the host's file system (POSIX: st_dev; Windows: volume serial)
-  uint64_t file = 0;    // the file on it (POSIX: st_ino; Windows: file index)
-  uint32_t links = 0;   // its names (hard links) on the host
+  // The host's file system (POSIX: st_dev; Windows: the volume serial
+  // number); 0 where the host cannot tell (Wine, for a file just created),
+  // and then the file alone tells.
+  uint64_t volume = 0;
+  uint64_t file = 0;   // the file on it (POSIX: st_ino; Windows: file index)
+  uint32_t links = 0;  // its names (hard links) on the host
   bool SameFileAs(const FileIdentity& other) const {
-    return volume == other.volume && file == other.file;
+    return file == other.file && (volume == other.volume || volume == 0 || other.volume == 0);
   }
 };
 

@@ -131,27 +131,6 @@ bool IsFileIn(HANDLE handle, const std::wstring& folder) {
   return finalPath && LiesIn(*finalPath, folder);
 }
 
-// The volume serial number of the file handle reaches, info being what
-// GetFileInformationByHandle gave for it. Wine gives 0 there for a handle of
-// a file it has just created, and the right number for the same file opened
-// again, so a 0 is asked of the volume itself.
-uint32_t VolumeOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
-  if (info.dwVolumeSerialNumber != 0) return info.dwVolumeSerialNumber;
-  DWORD serial = 0;
-  if (GetVolumeInformationByHandleW(handle, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) &&
-      serial != 0)
-    return serial;
-  // The volume of the drive the file's final path lies on.
-  const std::optional<std::wstring> path = FinalPath(handle);
-  if (!path) return 0;
-  const size_t colon = path->find(L':');
-  if (colon == std::wstring::npos || colon == 0) return 0;
-  const std::wstring root = path->substr(colon - 1, 2) + L"\\";
-  if (!GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
-    return 0;
-  return serial;
-}
-
 ErrorCode LastError(HostOp op) {
   return WindowsErrorToDos(GetLastError(), op);
 }
@@ -335,7 +314,7 @@ std::optional<WindowsDos::FileId> WindowsDos::IdOf(std::string_view dosPath) {
 std::optional<WindowsDos::FileId> WindowsDos::IdOf(void* windowsHandle) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(Native(windowsHandle), &info)) return std::nullopt;
-  return FileId{VolumeOf(Native(windowsHandle), info),
+  return FileId{info.dwVolumeSerialNumber,
                 (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
@@ -358,7 +337,7 @@ ErrorCode WindowsDos::Identify(Handle handle, FileIdentity& identity) {
   if (!GetFileInformationByHandle(Native(file->handle), &info))
     return LastError(HostOp::Attributes);
   identity =
-      FileIdentity{VolumeOf(Native(file->handle), info),
+      FileIdentity{info.dwVolumeSerialNumber,
                    (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
   return kOk;
 }

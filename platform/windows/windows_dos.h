@@ -150,7 +150,12 @@ class WindowsDos : public dos::Dos {
   struct FileId {
     uint32_t volume = 0;
     uint64_t index = 0;
-    bool operator==(const FileId&) const = default;
+    // Wine gives volume 0 for a handle of a file it has just created, and
+    // the true number for the same file opened again: 0 is a volume not
+    // known, and the file index alone tells then.
+    bool operator==(const FileId& other) const {
+      return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
+    }
   };
   struct OpenFile {
     void* handle = nullptr;

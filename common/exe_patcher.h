@@ -100,6 +100,8 @@ class ExePatcher {
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
   // Read-only views for tests and callers that need them.
   bool IsOpen() const { return open_; }
+  // The open file's handle, -1 while none is open.
+  dos::Handle FileHandle() const { return open_ ? file_ : -1; }
   uint16_t Status() const { return status_; }
   int32_t Position() const { return position_; }
   uint32_t OriginalStamp() const { return originalStamp_; }

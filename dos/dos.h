@@ -35,6 +35,19 @@ struct DirEntry {
   Kind kind = Kind::Other;
 };
 
+// Which file of the host an open handle is, and how many names it has there.
+struct FileIdentity {
+  // The host's file system (POSIX: st_dev; Windows: the volume serial
+  // number); 0 where the host cannot tell (Wine, for a file just created),
+  // and then the file alone tells.
+  uint64_t volume = 0;
+  uint64_t file = 0;   // the file on it (POSIX: st_ino; Windows: file index)
+  uint32_t links = 0;  // its names (hard links) on the host
+  bool SameFileAs(const FileIdentity& other) const {
+    return file == other.file && (volume == other.volume || volume == 0 || other.volume == 0);
+  }
+};
+
 // Drives are numbered as DOS numbers them for the drive-number calls:
 // 0 the current drive, 1 A:, 2 B:, ... 26 Z:. CurrentDrive and SelectDrive use
 // 0 for A: instead, as the DOS calls 19h and 0Eh do.
@@ -113,6 +126,12 @@ class Dos {
   // file or handle is not open. A file replaced by another under its name (a
   // reinstallation) is no longer the same; one rewritten in place still is.
   virtual bool IsFileAt(Handle handle, std::string_view path) = 0;
+  // Host extension: which file of the host the open handle is (FileIdentity),
+  // asked of the handle itself, so it names what was opened whatever its
+  // name leads to now. Two handles of one file give the same file; two files
+  // that exist at once never do. For a program that must know a file it made
+  // is the one it later opens again by name.
+  virtual ErrorCode Identify(Handle handle, FileIdentity& identity) = 0;
   // Host extension: whether the file may be run as a program on this host.
   virtual ErrorCode GetExecutable(Handle handle, bool& executable) = 0;
   virtual ErrorCode SetExecutable(Handle handle, bool executable) = 0;

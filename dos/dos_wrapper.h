@@ -66,6 +66,9 @@ class DosWrapper : public Dos {
   bool IsFileAt(Handle handle, std::string_view path) override {
     return target_.IsFileAt(handle, path);
   }
+  ErrorCode Identify(Handle handle, FileIdentity& identity) override {
+    return target_.Identify(handle, identity);
+  }
   ErrorCode GetExecutable(Handle handle, bool& executable) override {
     return target_.GetExecutable(handle, executable);
   }

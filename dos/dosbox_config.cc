@@ -8,7 +8,6 @@
 
 #include "dos/ascii_case.h"
 #include "dos/escaped_text.h"
-#include "dos/host_text_file.h"
 #include "dos/utf8_path.h"
 
 namespace dos {
@@ -97,12 +96,17 @@ std::optional<std::string> HomeWrittenOut(const std::string& word, const HomeOf&
   return *home + word.substr(slash);
 }
 
+// The folder as the host's kernel finds it, links and ".." taken in the order
+// they come (a "link/.." is the folder above the link's target, not the
+// folder the text shows); as written where it is not there.
 std::string Absolute(const std::string& folder, const std::string& workingDir) {
   fs::path path = PathFromUtf8(folder);
   if (path.is_relative()) path = PathFromUtf8(workingDir) / path;
-  std::string normal = Utf8FromPath(path.lexically_normal());
-  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
+  std::error_code error;
+  const fs::path found = fs::canonical(path, error);
+  std::string full = Utf8FromPath(error ? path : found);
+  if (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
 }
 
 bool IsFolder(const std::string& folder) {
@@ -257,11 +261,15 @@ bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::st
   return true;
 }
 
-bool ReadDosboxConfigFile(const std::string& path, const HomeOf& homeOf,
-                          const std::string& workingDir, std::vector<DosboxMount>& mounts,
-                          std::string& error) {
+bool ReadDosboxConfigFile(const std::string& path, const ReadHostText& readText,
+                          const HomeOf& homeOf, const std::string& workingDir,
+                          std::vector<DosboxMount>& mounts, std::string& error) {
   std::string text;
-  if (!ReadHostTextFile(PathFromUtf8(path), text, error)) {
+  if (!readText) {
+    error = "it cannot be read on this host";
+    return false;
+  }
+  if (!readText(path, text, error)) {
     // "is a pipe, ..." follows the file's name; here it follows a colon.
     if (error.starts_with("is ")) error = "it " + error;
     return false;

@@ -38,11 +38,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/host_text_file.h"
+
 namespace dos {
 
 struct DosboxMount {
   char letter;         // 'A' to 'Y'
-  std::string folder;  // absolute, normalised; empty: the letter is unmounted
+  std::string folder;  // absolute, as the host finds it; empty: the letter is unmounted
   bool readOnly;       // -t cdrom
   int line;            // of the configuration file, from 1
   bool operator==(const DosboxMount&) const = default;
@@ -57,10 +59,10 @@ using HomeOf = std::function<std::optional<std::string>(const std::string& user)
 bool ReadDosboxMounts(std::string_view text, const HomeOf& homeOf, const std::string& workingDir,
                       std::vector<DosboxMount>& mounts, std::string& error);
 
-// The same for the file at path, read as host_text_file.h reads one: else
+// The same for the file at path, read by readText (host_text_file.h): else
 // false with why it was not read ("it is a pipe, not a regular file").
-bool ReadDosboxConfigFile(const std::string& path, const HomeOf& homeOf,
-                          const std::string& workingDir, std::vector<DosboxMount>& mounts,
-                          std::string& error);
+bool ReadDosboxConfigFile(const std::string& path, const ReadHostText& readText,
+                          const HomeOf& homeOf, const std::string& workingDir,
+                          std::vector<DosboxMount>& mounts, std::string& error);
 
 }  // namespace dos

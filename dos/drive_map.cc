@@ -22,13 +22,19 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath, const HomeOf& homeOf) {
+void DriveMap::ApplySettings(const GetEnv& getenv, const FullPath& fullPath,
+                             const ReadHostText& readText, const HomeOf& homeOf) {
   if (const char* config = getenv("DOS_DRIVES_FROM"); config != nullptr && config[0] != '\0') {
     std::vector<DosboxMount> mounts;
     std::error_code cwdError;
     const std::string cwd = Utf8FromPath(std::filesystem::current_path(cwdError));
     configurationError_.clear();
-    if (ReadDosboxConfigFile(config, homeOf, cwd, mounts, configurationError_)) {
+    if (ReadDosboxConfigFile(config, readText, homeOf, cwd, mounts, configurationError_)) {
+      // No drive the configuration does not name is kept hidden behind it: a
+      // configuration without C: has no C:, so nothing lands in a default
+      // folder the user never asked for. Z: stays, DOSBox's own drive.
+      for (char letter = 'A'; letter < 'Z'; ++letter) Unmount(letter);
+      fromConfiguration_ = true;
       for (const DosboxMount& mount : mounts) {
         const auto root = mount.folder.empty() ? std::nullopt : fullPath(mount.folder);
         if (root) {

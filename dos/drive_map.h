@@ -4,7 +4,9 @@
 // platform/windows/windows_drive_map.h) and applies the same settings over
 // them (ApplySettings), each over the one before:
 // - DOS_DRIVES_FROM=<DOSBox configuration file>: its mount lines
-//   (dosbox_config.h), a CD-ROM drive read-only, and its unmount lines;
+//   (dosbox_config.h), a CD-ROM drive read-only, and its unmount lines. The
+//   drives are then those it mounts and Z:, as DOSBox has them: every other
+//   default of the host (the hidden C: of POSIX) goes;
 // - DOS_DRIVE_<LETTER>=<host folder> mounts that drive (an empty value
 //   unmounts it).
 // No other letter exists. A configuration file that cannot be read changes no
@@ -31,9 +33,12 @@ class DriveMap {
   DriveMap() = default;
   // Applies the DOS_DRIVES_FROM and DOS_DRIVE_<LETTER> settings read through
   // getenv over the drives mounted now; a letter whose folder has no full
-  // form is unmounted. homeOf writes out "~" in the configuration's folders
-  // (none when empty).
-  void ApplySettings(const GetEnv& getenv, const FullPath& fullPath, const HomeOf& homeOf = {});
+  // form is unmounted. readText reads the configuration; homeOf writes out
+  // "~" in its folders (none when empty).
+  void ApplySettings(const GetEnv& getenv, const FullPath& fullPath, const ReadHostText& readText,
+                     const HomeOf& homeOf = {});
+  // Whether the drives are those of a DOSBox configuration that was read.
+  bool FromConfiguration() const { return fromConfiguration_; }
   // Why the DOSBox configuration was not read; empty when it was, or when
   // there is none.
   const std::string& ConfigurationError() const { return configurationError_; }
@@ -59,6 +64,7 @@ class DriveMap {
   };
   std::array<std::optional<Drive>, 26> drives_;
   std::string configurationError_;
+  bool fromConfiguration_ = false;
 };
 
 }  // namespace dos

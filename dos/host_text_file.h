@@ -1,25 +1,43 @@
 // A small text file of the host read whole (an installer's answers, a DOSBox
-// configuration), refused by its type before it is opened: a folder, a pipe
-// or a device is no such file, and opening a pipe would wait for a writer
-// that may never come. Nothing larger than kHostTextFileMaxSize is taken, so
-// no read grows without end, even of a file that grows while it is read.
+// configuration), and what is said of one that cannot be read or written.
+//
+// Each host reads such a file in its own way (ReadHostText) under one
+// contract: the name is opened once, without waiting, and the type and size
+// are those of what that open reached, so a folder, a pipe or a device is
+// refused even when it took the file's place a moment before, and nothing
+// waits on a pipe's writer that never comes. Nothing larger than
+// kHostTextFileMaxSize is taken, so no read grows without end, even of a file
+// that grows while it is read. The texts below are the same on every host.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
 inline constexpr std::uintmax_t kHostTextFileMaxSize = std::uintmax_t{1} << 20;
 
-// Why status is no regular file ("is a folder, not a regular file", "is a
-// pipe, ...", "is a device, ..."); empty for a regular file or nothing.
-std::string NotARegularFile(const std::filesystem::file_status& status);
+// What a host name leads to, as far as a text file of the host cares.
+enum class HostFileType : uint8_t { Regular, Folder, Pipe, Device, Other };
 
-// The whole of the regular file at path into text (unchanged on failure);
-// false with the reason as it follows the file's name: "cannot read it", a
-// reason of NotARegularFile, or "is larger than 1 MiB".
-bool ReadHostTextFile(const std::filesystem::path& path, std::string& text, std::string& error);
+// Why a file of type is no regular file ("is a folder, not a regular file",
+// "is a pipe, ...", "is a device, ..."); empty for a regular file.
+std::string NotARegularFile(HostFileType type);
+// Why a file was not read or written, as it follows the file's name:
+// "cannot read it (reason)", "cannot write it (reason)"; reason is the host's
+// own words for its error ("there is no such file").
+std::string CannotRead(std::string_view reason);
+std::string CannotWrite(std::string_view reason);
+// Why a file of the given size is not taken whole; empty when it may be.
+std::string TooLarge(std::uintmax_t size);
+
+// The whole of the regular file at path (a host path in UTF-8, relative to
+// the working directory) into text, then unchanged on failure; false with the
+// reason as it follows the file's name: CannotRead, NotARegularFile or
+// TooLarge.
+using ReadHostText =
+    std::function<bool(const std::string& path, std::string& text, std::string& error)>;
 
 }  // namespace dos

@@ -77,7 +77,7 @@ std::string WorkingDirProblem(const DriveMap& drives, const std::string& hostCwd
 }  // namespace
 
 std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& getenv,
-                           const std::string& hostCwd) {
+                           const std::string& hostCwd, std::string_view neededDrives) {
   const DriveMap::GetEnv lookup =
       getenv ? getenv : [](const char* name) { return std::getenv(name); };
   if (const std::string& error = drives.ConfigurationError(); !error.empty()) {
@@ -87,6 +87,16 @@ std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& geten
     return what + (error.starts_with("line ")
                        ? ": mend that line of the DOSBox configuration or unset DOS_DRIVES_FROM"
                        : ": name a DOSBox configuration file or unset DOS_DRIVES_FROM");
+  }
+  if (drives.FromConfiguration()) {
+    for (const char letter : neededDrives) {
+      if (drives.IsMounted(letter)) continue;
+      const char* config = lookup("DOS_DRIVES_FROM");
+      const std::string lower(1, static_cast<char>(letter - 'A' + 'a'));
+      return std::string("DOS_DRIVES_FROM names ") + (config ? config : "") +
+             ", which mounts no drive " + letter + ": the program needs it; add a line mount " +
+             lower + " <folder> to its [autoexec] section or set DOS_DRIVE_" + letter + "=<folder>";
+    }
   }
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string variable = std::string("DOS_DRIVE_") + letter;

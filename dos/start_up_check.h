@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dos/drive_map.h"
 
@@ -15,7 +16,11 @@ namespace dos {
 
 // The first mistake as one line for the user, naming the variable or folder
 // and what to do; empty when there is none. hostCwd is the working directory.
+// neededDrives lists the letters the program cannot do without (the
+// installer's C:, where its default directory is): with drives taken from a
+// DOSBox configuration, one that it does not mount is a mistake too, named
+// with the configuration.
 std::string StartUpProblem(const DriveMap& drives, const DriveMap::GetEnv& getenv,
-                           const std::string& hostCwd);
+                           const std::string& hostCwd, std::string_view neededDrives = {});
 
 }  // namespace dos

@@ -169,9 +169,16 @@ void FileCopier::CopyInstallFile(std::string_view name, uint16_t weight, uint16_
 
   CopyData(sourceFile, destinationFile, partial.Path());
   CheckTransferError();
+  const dos::FileIdentity written = CheckWritten(destinationFile, partial.Path());
   pending_ = in_.dos.Replace(partial.Path(), destination);
   if (pending_ == dos::kOk) partial.Renamed();
+  if (pending_ != dos::kOk) in_.dos.Close(destinationFile);
   CheckTransferError();
+  // The rename took whatever the temporary name held at that moment.
+  CheckWritten(destinationFile, destination);
+  const dos::ErrorCode destinationClose = in_.dos.Close(destinationFile);
+  if (destinationClose != dos::kOk) FailCopy(destinationClose, -1, -1, destination);
+  if (name == "ZOV.EXE") in_.CopiedExe = written;
   ShowProgress(weight, total);
 }
 
@@ -219,8 +226,20 @@ void FileCopier::CopyData(dos::Handle source, dos::Handle destination,
 
   const dos::ErrorCode sourceClose = dos.Close(source);
   if (sourceClose != dos::kOk) FailCopy(sourceClose, -1, destination, destinationPath);
-  const dos::ErrorCode destinationClose = dos.Close(destination);
-  if (destinationClose != dos::kOk) FailCopy(destinationClose, -1, -1, destinationPath);
+}
+
+dos::FileIdentity FileCopier::CheckWritten(dos::Handle file, const std::string& path) {
+  dos::FileIdentity identity;
+  if (in_.dos.Identify(file, identity) == dos::kOk && identity.links == 1 &&
+      in_.dos.IsFileAt(file, path)) {
+    return identity;
+  }
+  in_.dos.Close(file);
+  // What the temporary name holds then is deleted as the copy ends: a name
+  // another program put there goes, never the file it is another name of.
+  dos::EndProgram(1, "another program put another file in place of " + path +
+                         " while it was copied; the installation stopped there: check that "
+                         "folder and install again");
 }
 
 void FileCopier::FailCopy(dos::ErrorCode code, dos::Handle source, dos::Handle destination,

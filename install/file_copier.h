@@ -19,6 +19,14 @@
 // by the next installation into the folder. A destination that exists but
 // cannot be written (read-only) is a transfer error, as it always was. Run
 // from TargetDir itself, a file is its own destination and stays as it is.
+//
+// Before the rename, and again after it, the name must lead to the file the
+// copy wrote through its handle, with no other name (a hard link) on the
+// host: another program that put another file under the temporary name or
+// the destination meanwhile ends the installation at once with exit code 1
+// and a report naming the file, so nothing configures a file the installer
+// did not write. The identity of the copied ZOV.EXE is kept in CopiedExe for
+// the settings step.
 #pragma once
 
 #include <array>
@@ -99,8 +107,11 @@ class FileCopier {
 
  private:
   // Copies source to destination and commits it; a short write leaves
-  // kShortWrite pending.
+  // kShortWrite pending, and closes both. Otherwise destination stays open.
   void CopyData(dos::Handle source, dos::Handle destination, const std::string& destinationPath);
+  // Ends the program unless path leads to the open file, which has no other
+  // name; returns the file's identity.
+  dos::FileIdentity CheckWritten(dos::Handle file, const std::string& path);
   // Makes the temporary file path new, deleting what holds the name first.
   dos::ErrorCode CreatePartial(const std::string& path, dos::Handle& file);
   // Deletes the temporary files that an interrupted installation left in TargetDir.

@@ -70,8 +70,8 @@ int Record(const std::string& path, program::ProgramHost& host) {
   const int code = host.RunOnTerminal([&recording](screen::Screen& screen, dos::Dos& dos) {
     return RunInstallerWithAnswers(screen, dos, recording);
   });
-  if (!recording.Finish()) {
-    host.Err() << kProgram << shown << ": cannot write it; it is left as it was\n";
+  if (std::string error; !recording.Finish(error)) {
+    host.Err() << kProgram << shown << ": " << error << "; it is left as it was\n";
     return code == 0 ? 1 : code;
   }
   return code;

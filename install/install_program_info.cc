@@ -48,7 +48,9 @@ program::ProgramInfo InstallProgramInfo() {
           "done).\n"
           "Exit codes of --uninstall: 0 done or nothing there, 1 something was kept that\n"
           "you must look at (each named), 2 bad argument.\n",
-          RunInstallOptions};
+          RunInstallOptions,
+          // Its default directory, C:\PBOOK, is there.
+          "C"};
 }
 
 }  // namespace install

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ struct Installer {
   // Set for an installation that changes only what differs, or a dry run;
   // it receives what was done. Null for the installation without options.
   InstallPlan* plan = nullptr;
+  // The file the copy of ZOV.EXE wrote, once it is in place: the settings
+  // step configures that file and no other (file_copier.h).
+  std::optional<dos::FileIdentity> CopiedExe;
 
   // Asks question for one of keys (any key when empty), keeps the answer in
   // LastKey and returns it.

@@ -11,32 +11,32 @@ namespace install {
 RecordingAnswers::RecordingAnswers(program::ProgramHost& host, std::string path)
     : host_(host), path_(std::move(path)) {}
 
-RecordingAnswers::~RecordingAnswers() {
-  if (!draft_.empty()) host_.RemoveHostFile(draft_);
-}
+RecordingAnswers::~RecordingAnswers() = default;
 
 bool RecordingAnswers::Start(std::string& error) {
-  if (!host_.CanWriteHostFile(path_, error)) return false;
-  // A name beside the file that holds nothing yet, so no file is lost to it.
-  std::string draft = path_ + ".new";
-  for (int n = 2; host_.HostFileExists(draft); ++n) draft = path_ + ".new" + std::to_string(n);
-  if (!host_.WriteHostFile(draft, answers_.Text(), error)) return false;
+  std::unique_ptr<dos::HostDraft> draft = host_.MakeHostDraft(path_, error);
+  // A draft that cannot be written goes at once, with nothing in it.
+  if (!draft || !draft->Write(answers_.Text(), error)) return false;
   draft_ = std::move(draft);
   return true;
 }
 
-bool RecordingAnswers::Finish() {
+bool RecordingAnswers::Finish(std::string& error) {
+  if (!draft_) return false;
   const bool replace = answered_ && saved_;
-  const bool replaced = replace && host_.ReplaceHostFile(draft_, path_);
-  if (!replaced) host_.RemoveHostFile(draft_);
-  draft_.clear();
+  const bool replaced = replace && draft_->Place(error);
+  if (!saved_) error = saveError_;
+  draft_.reset();
   return saved_ && (replaced || !answered_);
 }
 
 void RecordingAnswers::Save() {
-  std::string error;
+  if (!draft_) return;
   const std::string text = answers_.Text();
-  saved_ = host_.WriteHostFile(draft_, text, error) && saved_;
+  if (std::string error; !draft_->Write(text, error) && saved_) {
+    saved_ = false;
+    saveError_ = std::move(error);
+  }
   answered_ = answered_ || text != AnswerFile().Text();
 }
 

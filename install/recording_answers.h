@@ -3,18 +3,22 @@
 // Every answer the flow asks is written, defaults included, since the file is
 // a recording and a replay stops at a question it holds no answer for.
 //
-// The answers go into a draft beside the file, written again after every
-// answer, which Finish puts in the file's place: a run that ends early, by a
-// refusal, Ctrl-Break or a failed copy, leaves what was answered until then,
-// and one that ends before its first answer, or whose draft could not be
-// written, leaves the file as it was. The draft is gone on every end.
+// The answers go into a draft beside the file (dos/host_draft.h), made new
+// once and written again through what it opened after every answer, which
+// Finish puts in the file's place: a run that ends early, by a refusal,
+// Ctrl-Break or a failed copy, leaves what was answered until then, and one
+// that ends before its first answer, or whose draft could not be written,
+// leaves the file as it was. The draft is gone on every end; a file that held
+// its name before the start, or took it meanwhile, is left as it is.
 //
 // Going back to the default-path question starts the target directory anew:
 // the target, root and existing answers of the round before are dropped.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "dos/host_draft.h"
 #include "install/answer_file.h"
 #include "install/keyboard_answers.h"
 #include "program/program_host.h"
@@ -33,8 +37,9 @@ class RecordingAnswers : public KeyboardAnswers {
   // and makes the draft; false with the reason when it cannot.
   bool Start(std::string& error);
   // Puts the draft in the file's place when an answer was given, else leaves
-  // the file as it was; false when the answers could not all be written.
-  bool Finish();
+  // the file as it was; false when the answers could not all be written, with
+  // the reason in error.
+  bool Finish(std::string& error);
   const AnswerFile& Answers() const { return answers_; }
 
   uint8_t Key(Installer& in, Question question, std::string_view keys) override;
@@ -46,10 +51,11 @@ class RecordingAnswers : public KeyboardAnswers {
 
   program::ProgramHost& host_;
   std::string path_;
-  std::string draft_;  // empty until Start and after Finish
+  std::unique_ptr<dos::HostDraft> draft_;  // null until Start and after Finish
   AnswerFile answers_;
   bool answered_ = false;
   bool saved_ = true;
+  std::string saveError_;  // why the last answers were not saved
 };
 
 }  // namespace install

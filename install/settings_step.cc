@@ -104,6 +104,22 @@ void StoreSettings(Installer& in, common::ExePatcher& patcher, const std::string
   dos::EndProgram(0);
 }
 
+// The ZOV.EXE opened must be the file the copy wrote, with no other name:
+// another file put under its name since (a hard link to another ZOV.EXE) is
+// not configured in its place. Checked on the patcher's own handle, so what
+// is checked is what would be written.
+void RefuseAnotherFile(Installer& in, common::ExePatcher& patcher, const std::string& exePath) {
+  if (!in.CopiedExe || !patcher.IsOpen()) return;
+  dos::FileIdentity opened;
+  if (in.dos.Identify(patcher.FileHandle(), opened) == dos::kOk && opened.links == 1 &&
+      opened.SameFileAs(*in.CopiedExe))
+    return;
+  patcher.Close();
+  dos::EndProgram(1, "another program put another file in place of " + exePath +
+                         " after it was copied; it was not configured: check that folder and "
+                         "install again");
+}
+
 }  // namespace
 
 std::string_view FirstWord(std::string_view line) {
@@ -128,8 +144,11 @@ void RunSettingsStep(Installer& in) {
   const PlannedFile* planned = in.plan ? in.plan->File("ZOV.EXE") : nullptr;
   const bool fromSource = dryRun && planned && planned->action == FileAction::Copied;
   const std::string loadPath = fromSource ? SourcePath(in.dos, "ZOV.EXE") : exePath;
-  if (patcher.OpenAndFind(loadPath, common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize,
-                          dryRun ? dos::Access::ReadOnly : dos::Access::ReadWrite)) {
+  const bool found =
+      patcher.OpenAndFind(loadPath, common::StampMode::LeaveToSystem, in.Block.Id(), common::IdSize,
+                          dryRun ? dos::Access::ReadOnly : dos::Access::ReadWrite);
+  RefuseAnotherFile(in, patcher, exePath);
+  if (found) {
     patcher.Load(patcher.FoundOffset(), in.Block.data(), common::SettingsBlockSize);
   } else {
     in.ClearWindow();

@@ -10,6 +10,7 @@
 
 #include "dos/dos.h"
 #include "dos/drive_map.h"
+#include "dos/host_draft.h"
 #include "screen/console.h"
 
 namespace platform {
@@ -34,6 +35,11 @@ std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives);
 // host name ("zov[1].exe", "con.exe", a long one), which DOS need not hold.
 inline constexpr std::string_view kHostFileDosName = "ZOV.EXE";
 std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath);
+// A text file of the host read whole, as dos::ReadHostText reads one.
+bool ReadHostTextFile(const std::string& path, std::string& text, std::string& error);
+// A new draft beside the host file target (dos/host_draft.h), as
+// screen::ProgramHost::MakeHostDraft makes one.
+std::unique_ptr<dos::HostDraft> MakeHostDraft(const std::string& target, std::string& error);
 // The real console, taken over; null with the reason when there is none. It
 // is given back when the object goes.
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error);

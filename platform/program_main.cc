@@ -75,8 +75,8 @@ std::string ArgumentProblem(int argc, char** argv) {
 
 // Mistakes in the drives or the starting folder end a program here, pointed
 // out, rather than later as failures that hide their cause; empty when none.
-std::string StartUpProblem(const dos::DriveMap& drives) {
-  return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory());
+std::string StartUpProblem(const program::ProgramInfo& info, const dos::DriveMap& drives) {
+  return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory(), info.neededDrives);
 }
 
 class Host : public program::ProgramHost {
@@ -86,12 +86,19 @@ class Host : public program::ProgramHost {
 
   // Only options that use the drives need them free of mistakes.
   dos::Dos& Drives() override {
-    if (std::string problem = StartUpProblem(drives_); !problem.empty())
+    if (std::string problem = StartUpProblem(info_, drives_); !problem.empty())
       dos::EndProgram(1, std::move(problem));
     return dos_;
   }
   std::unique_ptr<dos::Dos> HostFile(std::string_view hostPath, std::string& dosPath) override {
     return MakeHostFileDos(hostPath, dosPath);
+  }
+  bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error) override {
+    return ReadHostTextFile(std::string(hostPath), text, error);
+  }
+  std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view hostPath,
+                                                std::string& error) override {
+    return platform::MakeHostDraft(std::string(hostPath), error);
   }
   int RunOnTerminal(const program::ProgramRoutine& routine) override {
     return RunProgramOnTerminal(info_, Drives(), routine);
@@ -142,7 +149,7 @@ int ProgramMain(int argc, char** argv, const program::ProgramInfo& info,
                  info.usage.empty() ? "" : " | ", info.usage.c_str());
     return 2;
   }
-  if (const std::string problem = StartUpProblem(drives); !problem.empty()) {
+  if (const std::string problem = StartUpProblem(info, drives); !problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", info.fileName.c_str(), problem.c_str());
     return 1;
   }

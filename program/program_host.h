@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/host_draft.h"
 #include "dos/program_end.h"
 #include "screen/screen.h"
 
@@ -49,28 +50,19 @@ class ProgramHost {
   virtual std::ostream& Out() = 0;
   virtual std::ostream& Err() = 0;
 
-  // Text files of the host read or written whole (an installer's answers):
-  // hostPath relative to the working directory. Only regular files are taken,
-  // and none larger than dos::kHostTextFileMaxSize (1 MiB): a folder, a pipe or a device is
-  // refused by its type before it is opened, so no read waits on a writer
-  // that never comes or grows without end. Not through a Dos, which takes
-  // only names DOS can hold. They are not virtual: every host reads and
-  // writes such files the same way, so what is asked of them is asked here
-  // once. On failure, error holds the reason as it follows the file's name
-  // ("cannot read it", "is a folder, not a regular file").
-  // The whole of the file into text (then unchanged on failure).
-  bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error);
-  // Whether anything, of any type, is there under hostPath.
-  bool HostFileExists(std::string_view hostPath);
-  // Whether hostPath names a regular file, or nothing in a folder that exists.
-  bool CanWriteHostFile(std::string_view hostPath, std::string& error);
-  // Makes the file hold text and nothing else, creating it where it is not
-  // there, where CanWriteHostFile allows.
-  bool WriteHostFile(std::string_view hostPath, std::string_view text, std::string& error);
-  // Puts the file from in the place of to, replacing to whole or not at all.
-  bool ReplaceHostFile(std::string_view from, std::string_view to);
-  // Removes the file, if it is there.
-  void RemoveHostFile(std::string_view hostPath);
+  // Text files of the host read or made whole (an installer's answers):
+  // hostPath relative to the working directory, not through a Dos, which
+  // takes only names DOS can hold. On failure, error holds the reason as it
+  // follows the file's name (dos/host_text_file.h: "cannot read it (there is
+  // no such file)", "is a folder, not a regular file").
+  // The whole of a regular file of at most dos::kHostTextFileMaxSize (1 MiB)
+  // into text (then unchanged on failure), read as dos::ReadHostText reads.
+  virtual bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error) = 0;
+  // A new draft beside hostPath, to take its place (dos/host_draft.h); null
+  // with the reason when hostPath is no regular file, lies in no folder, or
+  // no draft can be made.
+  virtual std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view hostPath,
+                                                        std::string& error) = 0;
 };
 
 // Handles the options in args (the arguments after the program's name) and
@@ -85,6 +77,8 @@ struct ProgramInfo {
   std::string usage;                 // the options after the name on the usage line
   std::string help;                  // the lines --help prints after the usage line
   OptionsRoutine options = nullptr;  // the program's own options, if any
+  // The drive letters it cannot do without (dos/start_up_check.h).
+  std::string neededDrives = {};
 };
 
 }  // namespace program

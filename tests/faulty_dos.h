@@ -21,7 +21,9 @@ namespace testing_support {
 
 class FaultyDos : public dos::DosWrapper {
  public:
-  enum class Op { Read, Write, Seek, Commit, Close, Replace, Lock, DeleteOnInterrupt, IsFileAt };
+  enum class Op {
+    Read, Write, Seek, Commit, Close, Replace, Lock, DeleteOnInterrupt, Open, IsFileAt
+  };
 
   explicit FaultyDos(dos::Dos& inner) : DosWrapper(inner) {}
 
@@ -35,9 +37,11 @@ class FaultyDos : public dos::DosWrapper {
   void LimitWrites(uint64_t bytes) { writeRoom_ = bytes; }
   // Runs action with the path each time a call of op arrives, before it goes
   // on: for a test that changes the files at that moment, as another program
-  // might. For the calls that take a path and cannot fail here: a copy marks
-  // its temporary file (DeleteOnInterrupt) just before making it, and a
-  // patcher asks IsFileAt first of all before a store.
+  // might. For the calls that take a path: a copy marks its temporary file
+  // (DeleteOnInterrupt) just before making it, checks it is still its file
+  // (IsFileAt) and renames it into place (Replace, given the temporary name),
+  // and a patcher opens its file (Open) and asks IsFileAt first of all before
+  // a store.
   void Before(Op op, std::function<void(std::string_view path)> action) {
     before_[Index(op)] = std::move(action);
   }
@@ -96,7 +100,12 @@ class FaultyDos : public dos::DosWrapper {
     if (const auto fault = Trip(Op::Lock)) return *fault;
     return DosWrapper::Lock(handle);
   }
+  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override {
+    Arrive(Op::Open, path);
+    return DosWrapper::Open(path, access, handle);
+  }
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override {
+    if (before_[Index(Op::Replace)]) before_[Index(Op::Replace)](from);
     if (const auto fault = Trip(Op::Replace)) return *fault;
     return DosWrapper::Replace(from, to);
   }

@@ -11,6 +11,8 @@
 
 #include "faulty_dos.h"
 #include "platform/posix/host_file_dos.h"
+#include "platform/posix/posix_host_draft.h"
+#include "platform/posix/posix_text_file.h"
 #include "program/program_host.h"
 #include "screen/headless_console.h"
 #include "screen/screen.h"
@@ -46,6 +48,13 @@ class TestHost : public program::ProgramHost {
     auto faulty = std::make_unique<OwningFaultyDos>(std::move(host));
     hostFileFaults(*faulty);
     return faulty;
+  }
+  bool ReadHostFile(std::string_view hostPath, std::string& text, std::string& error) override {
+    return platform::posix::ReadPosixTextFile(std::string(hostPath), text, error);
+  }
+  std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view hostPath,
+                                                std::string& error) override {
+    return platform::posix::MakePosixHostDraft(std::string(hostPath), error);
   }
   int RunOnTerminal(const program::ProgramRoutine& routine) override {
     ++terminalRuns;

@@ -71,14 +71,15 @@ ErrorCode FindHostName(const std::string& folder, const std::string& dosName, Ho
   return kOk;
 }
 
-// A host path in its canonical form where it exists, else as written.
+// A host path in its canonical form where it exists, else as written: never
+// reduced as text, since "link/.." is not the folder the text shows.
 std::string Canonical(const std::string& path) {
   if (char* real = realpath(path.c_str(), nullptr)) {
     std::string result(real);
     free(real);
     return result;
   }
-  return std::filesystem::path(path).lexically_normal().string();
+  return path;
 }
 
 // Whether path is folder or lies below it; both canonical.
@@ -302,7 +303,8 @@ ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
   if (const ErrorCode error = Confine(resolved, true, HostOp::Create, entry); error != kOk)
     return error;
   struct stat info;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+  const bool existed = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (existed) {
     if (fresh) return kFileExists;
     if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
   } else {
@@ -310,14 +312,32 @@ ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
     if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
     if (IsReadOnly(info)) return kAccessDenied;
   }
-  // O_EXCL makes the check above one step with the creation: a name put there
-  // meanwhile, a link included, fails it.
+  // A free name is made with O_EXCL, which makes the check above one step with
+  // the creation: a name put there meanwhile, a link included, fails it. An
+  // existing file is checked again on what was opened, and only then cut:
+  // whatever took its name meanwhile (a pipe, which the non-blocking open does
+  // not wait on, or a read-only file linked there) is refused as it stands.
+  if (beforeCreate_) beforeCreate_();
   const int descriptor = openat(
       entry.folder, entry.name.c_str(),
-      O_RDWR | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
-  if (descriptor < 0)
-    return fresh && errno == EEXIST ? kFileExists : HostErrorToDos(errno, HostOp::Create);
+      O_RDWR | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+      0666);
+  if (descriptor < 0) {
+    if (errno == EEXIST) return fresh ? kFileExists : kAccessDenied;
+    return HostErrorToDos(errno, HostOp::Create);
+  }
   entry = ConfinedEntry();
+  // A file made just now may be read-only by the umask; it is still ours.
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (existed && IsReadOnly(info)) ||
+      fcntl(descriptor, F_SETFL, O_RDWR) != 0) {
+    close(descriptor);
+    return kAccessDenied;
+  }
+  if (existed && ftruncate(descriptor, 0) != 0) {
+    const ErrorCode error = HostErrorToDos(errno, HostOp::Create);
+    close(descriptor);
+    return error;
+  }
   handle = Adopt(descriptor);
   // Cutting the file took away what other handles of it hold read ahead.
   ForgetReadAheadOf(files_[handle]);
@@ -518,6 +538,16 @@ ErrorCode HostDos::DeleteOnInterrupt(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   MarkForRemovalOnSignal(resolved.hostPath);
+  return kOk;
+}
+
+ErrorCode HostDos::Identify(Handle handle, FileIdentity& identity) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+  identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                          static_cast<uint32_t>(info.st_nlink)};
   return kOk;
 }
 

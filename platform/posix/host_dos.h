@@ -41,6 +41,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,7 @@ class HostDos : public dos::Dos {
   dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode Identify(dos::Handle handle, dos::FileIdentity& identity) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
   dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
@@ -105,6 +107,9 @@ class HostDos : public dos::Dos {
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }
+  // For tests: runs in Create and CreateNew between the look at the name and
+  // the open, where another program may swap what the name holds.
+  void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
   // Lets dosName (one name, in upper case) at the root of drive stand for the
   // host file hostName there, whatever that name is: a file named on the
   // command line need not have a name DOS can hold.
@@ -166,6 +171,7 @@ class HostDos : public dos::Dos {
   LinkConfinement confinement_ = LinkConfinement::Kernel;
   dos::CurrentDirs current_{25};           // Z: until the start finds better
   std::map<dos::Handle, OpenFile> files_;  // DOS handle -> host descriptor
+  std::function<void()> beforeCreate_;
 };
 
 }  // namespace platform::posix

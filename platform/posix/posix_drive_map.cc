@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dos/utf8_path.h"
+#include "platform/posix/posix_text_file.h"
 
 namespace platform::posix {
 
@@ -40,6 +41,22 @@ std::optional<std::string> HomeOf(const DriveMap::GetEnv& getenv, const std::str
   return std::string(entry->pw_dir);
 }
 
+// A setting's folder as the kernel finds it: a relative one from the working
+// directory, as a shell would take it, with links and ".." taken in the order
+// they come (realpath), so "link/.." is the folder above the link's target. A
+// folder that is not there is kept as written, for the start-up check to name.
+std::optional<std::string> FullPath(const std::string& folder) {
+  if (char* real = realpath(folder.c_str(), nullptr)) {
+    std::string result(real);
+    free(real);
+    return result;
+  }
+  std::error_code error;
+  const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
+  if (error) return std::nullopt;
+  return Utf8FromPath(root);
+}
+
 }  // namespace
 
 DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv) {
@@ -50,16 +67,8 @@ DriveMap PosixDriveMap(const DriveMap::GetEnv& getenv) {
   if (const auto dataHome = DataHome(lookup)) {
     map.Mount('C', *dataHome + "/dovrin-phone/drive_c", /*createOnFirstUse=*/true);
   }
-  map.ApplySettings(
-      lookup,
-      [](const std::string& folder) -> std::optional<std::string> {
-        // A relative folder is taken from the working directory, as a shell would.
-        std::error_code error;
-        const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
-        if (error) return std::nullopt;
-        return Utf8FromPath(root.lexically_normal());
-      },
-      [&lookup](const std::string& user) { return HomeOf(lookup, user); });
+  map.ApplySettings(lookup, FullPath, ReadPosixTextFile,
+                    [&lookup](const std::string& user) { return HomeOf(lookup, user); });
   return map;
 }
 

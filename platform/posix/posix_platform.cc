@@ -7,6 +7,8 @@
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
 #include "platform/posix/posix_drive_map.h"
+#include "platform/posix/posix_host_draft.h"
+#include "platform/posix/posix_text_file.h"
 #include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_console.h"
 
@@ -45,6 +47,14 @@ std::unique_ptr<dos::Dos> MakeHostDos(const dos::DriveMap& drives) {
 
 std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string& dosPath) {
   return platform::posix::HostFileDos(hostPath, dosPath);
+}
+
+bool ReadHostTextFile(const std::string& path, std::string& text, std::string& error) {
+  return platform::posix::ReadPosixTextFile(path, text, error);
+}
+
+std::unique_ptr<dos::HostDraft> MakeHostDraft(const std::string& target, std::string& error) {
+  return platform::posix::MakePosixHostDraft(target, error);
 }
 
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {

@@ -337,6 +337,18 @@ bool WindowsDos::IsFileAt(Handle handle, std::string_view path) {
   return open && open == IdOf(path);
 }
 
+ErrorCode WindowsDos::Identify(Handle handle, FileIdentity& identity) {
+  const OpenFile* file = Find(handle);
+  if (file == nullptr) return kInvalidHandle;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(Native(file->handle), &info))
+    return LastError(HostOp::Attributes);
+  identity =
+      FileIdentity{info.dwVolumeSerialNumber,
+                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
+  return kOk;
+}
+
 ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;

@@ -105,6 +105,7 @@ class WindowsDos : public dos::Dos {
   // volume and file index), however path reaches it; false when path names no
   // file or handle is not open.
   bool IsFileAt(dos::Handle handle, std::string_view path) override;
+  dos::ErrorCode Identify(dos::Handle handle, dos::FileIdentity& identity) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
   dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
@@ -153,7 +154,12 @@ class WindowsDos : public dos::Dos {
   struct FileId {
     uint32_t volume = 0;
     uint64_t index = 0;
-    bool operator==(const FileId&) const = default;
+    // Wine gives volume 0 for a handle of a file it has just created, and
+    // the true number for the same file opened again: 0 is a volume not
+    // known, and the file index alone tells then.
+    bool operator==(const FileId& other) const {
+      return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
+    }
   };
   struct OpenFile {
     void* handle = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/windows_text_file.h"
 
 namespace platform::windows {
 
@@ -70,7 +71,7 @@ DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives)
     return (values[name] = *value).c_str();
   };
   const DriveMap::GetEnv& lookup = getenv ? getenv : fromProcess;
-  map.ApplySettings(lookup, FullPath,
+  map.ApplySettings(lookup, FullPath, ReadWindowsTextFile,
                     [&lookup](const std::string& user) { return HomeOf(lookup, user); });
   return map;
 }

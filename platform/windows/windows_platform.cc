@@ -10,6 +10,8 @@
 #include "platform/windows/windows_console.h"
 #include "platform/windows/windows_dos.h"
 #include "platform/windows/windows_drive_map.h"
+#include "platform/windows/windows_host_draft.h"
+#include "platform/windows/windows_text_file.h"
 
 namespace platform {
 namespace {
@@ -65,6 +67,14 @@ std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string
   dos->NameHostFile(2, std::string(kHostFileDosName), Utf8(path.filename()));
   dosPath = std::string("C:\\") + std::string(kHostFileDosName);
   return dos;
+}
+
+bool ReadHostTextFile(const std::string& path, std::string& text, std::string& error) {
+  return platform::windows::ReadWindowsTextFile(path, text, error);
+}
+
+std::unique_ptr<dos::HostDraft> MakeHostDraft(const std::string& target, std::string& error) {
+  return platform::windows::MakeWindowsHostDraft(target, error);
 }
 
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {

@@ -130,6 +130,24 @@ TEST(ConfigOptions, FileIsAHostPath) {
   EXPECT_EQ(BlockIn(testing_support::ReadFile(file), kBlockOffset).ComIrq(), 5);
 }
 
+// A path means what the kernel makes of it: "link/../ZOV.EXE" is the ZOV.EXE
+// above the link's target, the file cat reads, not the one beside the link
+// that the text seems to name.
+TEST(ConfigOptions, FileIsThePathAsTheKernelFindsIt) {
+  OptionsRun run;
+  testing_support::TempDir dir;
+  fs::create_directories(dir / "real/sub");
+  fs::create_symlink(dir / "real/sub", dir / "link");
+  const Bytes beside = MakeExeBytes(kExeSize, kBlockOffset, ShownBlock());
+  testing_support::WriteFile(dir / "ZOV.EXE", beside);
+  testing_support::WriteFile(dir / "real/ZOV.EXE", beside);
+  const std::string named = (dir / "link/../ZOV.EXE").string();
+  EXPECT_EQ(run.Run({"--set", "port=4", named}), 0) << run.err;
+  EXPECT_EQ(BlockIn(testing_support::ReadFile(dir / "real/ZOV.EXE"), kBlockOffset).ComPort(), 4);
+  EXPECT_EQ(testing_support::ReadFile(dir / "ZOV.EXE"), beside) << "the file beside the link";
+  EXPECT_EQ(run.Run({"--set", "port=2", named + "/.."}), 1) << "no file's name";
+}
+
 // A file named on the command line is used whatever its host name, though DOS
 // could hold none of these; a ZOV.EXE beside it is left alone.
 TEST(ConfigOptions, FileOfANameDosCannotHold) {

@@ -67,6 +67,32 @@ TEST(DosboxDrives, AConfigurationThatCannotBeUsedEndsTheProgramBeforeTheScreen) 
   }
 }
 
+// A configuration that mounts no C: gives no C:, so the installer, whose
+// default directory is there, installs nowhere the user did not name: it ends
+// before its screen, naming the configuration and the drive.
+TEST(DosboxDrives, AConfigurationWithoutCEndsTheInstallerBeforeTheScreen) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir / "d");
+  const fs::path config = dir / "only-d.conf";
+  testing_support::WriteFile(config, "[autoexec]\nmount d " + (dir / "d").string() + "\n");
+  testing_support::WriteFile(dir / "site.ans", "install = yes\n");
+  for (const std::string& options :
+       {std::string(), " --answers " + ShellQuoted((dir / "site.ans").string())}) {
+    SCOPED_TRACE(options);
+    const CommandResult result = RunCommand(
+        "XDG_DATA_HOME=" + ShellQuoted((dir / "data").string()) + " " +
+        InFolder(DistDir(), config, ShellQuoted((DistDir() / "INSTALL.EXE").string()) + options) +
+        " 2>" + ShellQuoted((dir / "err").string()));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(testing_support::ReadText(dir / "err"),
+              "INSTALL.EXE: DOS_DRIVES_FROM names " + config.string() +
+                  ", which mounts no drive C: the program needs it; add a line mount c <folder> "
+                  "to its [autoexec] section or set DOS_DRIVE_C=<folder>\n");
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no default C: is made";
+  }
+}
+
 TEST(DosboxDrives, InstallsFromACdRomDriveAndConfiguresTheCopy) {
   testing_support::TempDir dir;
   const fs::path cd = dir / "cd", driveC = dir / "hard disk";

@@ -719,6 +719,60 @@ TEST_P(DosContractTest, AnOpenFileIsKnownUnderItsNamesUntilReplaced) {
   EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\PBOOK\\OLD.EXE")) << "a closed handle";
 }
 
+// A file renamed into place while it is open, as a copy's temporary file is,
+// is known under its new name.
+TEST_P(DosContractTest, AnOpenFileRenamedIntoPlaceIsKnownThere) {
+  WriteFile(C() / "zov.exe", "old");
+  Handle handle;
+  ASSERT_EQ(dos_->CreateNew("C:\\ZOV.NEW", handle), kOk);
+  uint32_t written;
+  ASSERT_EQ(dos_->Write(handle, "new", 3, written), kOk);
+  ASSERT_EQ(dos_->Commit(handle), kOk);
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\ZOV.NEW"));
+  ASSERT_EQ(dos_->Replace("C:\\ZOV.NEW", "C:\\ZOV.EXE"), kOk);
+  EXPECT_TRUE(dos_->IsFileAt(handle, "C:\\ZOV.EXE"));
+  EXPECT_FALSE(dos_->IsFileAt(handle, "C:\\ZOV.NEW"));
+  EXPECT_EQ(dos_->Close(handle), kOk);
+  EXPECT_EQ(ReadText(C() / "zov.exe"), "new");
+}
+
+// What a handle is asked of the handle itself: the same file through every
+// handle and name, another file apart, and the names it has on the host.
+TEST_P(DosContractTest, AnOpenFileTellsWhichFileItIsAndHowManyNamesItHas) {
+  WriteFile(C() / "zov.exe", "z");
+  WriteFile(C() / "other.exe", "z");
+  Handle first, second, other;
+  ASSERT_EQ(dos_->Open("C:\\ZOV.EXE", Access::ReadWrite, first), kOk);
+  ASSERT_EQ(dos_->Open("c:\\zov.exe", Access::ReadOnly, second), kOk);
+  ASSERT_EQ(dos_->Open("C:\\OTHER.EXE", Access::ReadOnly, other), kOk);
+  FileIdentity a, b, c;
+  ASSERT_EQ(dos_->Identify(first, a), kOk);
+  ASSERT_EQ(dos_->Identify(second, b), kOk);
+  ASSERT_EQ(dos_->Identify(other, c), kOk);
+  EXPECT_TRUE(a.SameFileAs(b));
+  EXPECT_FALSE(a.SameFileAs(c));
+  EXPECT_EQ(a.links, 1u);
+
+  // A second name on the host, and then the first name taken by another file:
+  // the handle is still the file it opened.
+  fs::create_hard_link(C() / "zov.exe", C() / "linked.exe");
+  FileIdentity linked;
+  ASSERT_EQ(dos_->Identify(first, linked), kOk);
+  EXPECT_TRUE(linked.SameFileAs(a));
+  EXPECT_EQ(linked.links, 2u);
+  fs::rename(C() / "zov.exe", C() / "moved.exe");
+  fs::rename(C() / "other.exe", C() / "zov.exe");
+  FileIdentity renamed;
+  ASSERT_EQ(dos_->Identify(first, renamed), kOk);
+  EXPECT_TRUE(renamed.SameFileAs(a));
+  EXPECT_FALSE(renamed.SameFileAs(c));
+  EXPECT_EQ(renamed.links, 2u) << "moved.exe and linked.exe";
+  for (const Handle handle : {first, second, other}) EXPECT_EQ(dos_->Close(handle), kOk);
+  FileIdentity unchanged = a;
+  EXPECT_EQ(dos_->Identify(first, unchanged), kInvalidHandle);
+  EXPECT_TRUE(unchanged.SameFileAs(a));
+}
+
 // Drives and directories ---------------------------------------------------------
 
 TEST_P(DosContractTest, MakeDirCreatesFoldersAsGiven) {

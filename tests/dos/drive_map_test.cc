@@ -62,7 +62,8 @@ TEST(DriveMapTest, SettingsGoOverAnotherHostsDefaults) {
       [](const std::string& folder) -> std::optional<std::string> {
         if (folder == "refused") return std::nullopt;
         return "X:\\full\\" + folder;
-      });
+      },
+      nullptr);
   EXPECT_EQ(MountedLetters(map), "CE");
   EXPECT_EQ(map.MountPoint('C'), "X:\\full\\elsewhere") << "the host's full form";
   EXPECT_EQ(map.MountPoint('E'), "E:\\") << "a letter without a setting keeps its default";

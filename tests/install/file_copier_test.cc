@@ -411,5 +411,62 @@ TEST(FileCopierTest, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
   EXPECT_EQ(PartialCopies(run.Target()), std::vector<std::string>{});
 }
 
+// Another program swaps the name of the copied ZOV.EXE for a hard link to
+// another ZOV.EXE: at the temporary name before the check, between the check
+// and the rename, or at the installed name once it is in place, before the
+// settings step opens it. The installation ends with exit code 1 naming the
+// file; the other ZOV.EXE is never configured, and nothing says it was.
+TEST(FileCopierTest, AnotherFileSwappedInForTheCopyIsNeverConfigured) {
+  const struct {
+    const char* name;
+    FaultyDos::Op op;
+    const char* at;        // the path of the call at which the swap is made
+    const char* swapped;   // the name swapped, in the target folder
+    const char* reported;  // the path the report names
+  } cases[] = {
+      {"before the check", FaultyDos::Op::IsFileAt, "C:\\PBOOK\\ZOV.EXE.PARTIAL-COPY",
+       "ZOV.EXE.PARTIAL-COPY", "C:\\PBOOK\\ZOV.EXE.PARTIAL-COPY"},
+      {"between the check and the rename", FaultyDos::Op::Replace,
+       "C:\\PBOOK\\ZOV.EXE.PARTIAL-COPY", "ZOV.EXE.PARTIAL-COPY", "C:\\PBOOK\\ZOV.EXE"},
+      {"before the settings step opens it", FaultyDos::Op::Open, "C:\\PBOOK\\ZOV.EXE", "ZOV.EXE",
+       "C:\\PBOOK\\ZOV.EXE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRun run;
+    run.PlaceDistribution();
+    testing_support::TempDir outside;
+    const Bytes other = MakeExeBytes(kZovSize, kBlockOffset, ShippedBlock());
+    testing_support::WriteFile(outside / "other.exe", other);
+    bool copied = false, swapped = false;
+    run.Dos().Before(FaultyDos::Op::Replace, [&](std::string_view from) {
+      if (c.op != FaultyDos::Op::Open && from == c.at && !swapped) {
+        fs::remove(run.Target() / c.swapped);
+        fs::create_hard_link(outside / "other.exe", run.Target() / c.swapped);
+        swapped = true;
+      }
+      if (from == "C:\\PBOOK\\ZOV.EXE.PARTIAL-COPY") copied = true;
+    });
+    const auto swapAt = [&](std::string_view path) {
+      // The copy's own look at the destination comes before the copy.
+      if (path == c.at && (c.op != FaultyDos::Op::Open || copied) && !swapped) {
+        fs::remove(run.Target() / c.swapped);
+        fs::create_hard_link(outside / "other.exe", run.Target() / c.swapped);
+        swapped = true;
+      }
+    };
+    if (c.op != FaultyDos::Op::Replace) run.Dos().Before(c.op, swapAt);
+    ASSERT_TRUE(run.Run("YYYY3NT\r")) << "waiting on: " << run.Waiting();
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_NE(run.end.report.find(std::string("another program put another file in place of ") +
+                                  c.reported),
+              std::string::npos)
+        << run.end.report;
+    EXPECT_EQ(ReadFile(outside / "other.exe"), other) << "the other ZOV.EXE is not configured";
+    EXPECT_EQ(run.Showing("Your configuration has been stored successfully."), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace install_test

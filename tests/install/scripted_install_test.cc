@@ -4,6 +4,11 @@
 // installation there with exit code 1 and the line naming what to add.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "dos/escaped_text.h"
+#include "dos/host_draft.h"
 #include "dos/host_text_file.h"
 #include "install/answer_file.h"
 #include "install/install_options.h"
@@ -350,7 +356,8 @@ TEST(ScriptedInstall, RefusesAFileItCannotReadWithExitCode2) {
   InstallRun run;
   testing_support::TestHost host(run.Dos());
   EXPECT_EQ(install::RunInstallOptions({"--answers", (dir / "none").string()}, host), 2);
-  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + (dir / "none").string() + ": cannot read it\n");
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + (dir / "none").string() +
+                                ": cannot read it (there is no such file)\n");
   EXPECT_EQ(install::RunInstallOptions({"--answers"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--answers", "a", "b"}, host), 2);
   EXPECT_EQ(install::RunInstallOptions({"--help"}, host), std::nullopt);
@@ -368,7 +375,7 @@ TEST(ScriptedInstall, QuotesTheFileItsLinesAndTheTargetEscaped) {
     std::string text;  // none: the file is not there
     std::string err;   // after the file's name
   } cases[] = {
-      {"", "cannot read it"},
+      {"", "cannot read it (there is no such file)"},
       {"modem = yes\n" + std::string(500000, '\x1B') + "\n",
        "line 2: \"" +
            [] {
@@ -487,7 +494,10 @@ TEST(ScriptedInstall, RefusesWhatIsNoFileOfAnswersBeforeAnythingIsDone) {
       {"--answers", dir / "folder", "is a folder, not a regular file"},
       {"--answers", dir / "large.ans", "is larger than 1 MiB"},
       {"--record", dir / "folder", "is a folder, not a regular file"},
-      {"--record", dir / "no" / "site.ans", "cannot write it"},
+      {"--record", dir / "no" / "site.ans",
+       "cannot write it (the folder " + (dir / "no").string() + " does not exist)"},
+      {"--record", dir / "large.ans" / "site.ans",
+       "cannot write it (" + (dir / "large.ans").string() + " is not a folder)"},
   };
 #ifndef _WIN32
   ASSERT_EQ(std::system(("mkfifo '" + (dir / "fifo").string() + "'").c_str()), 0);
@@ -780,8 +790,91 @@ TEST(RecordedInstall, AFileThatCannotBeWrittenEndsBeforeTheTerminal) {
   testing_support::TempDir dir;
   const fs::path file = dir / "no" / "such" / "site.ans";
   EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 2);
-  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it\n");
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() + ": cannot write it (the folder " +
+                                file.parent_path().string() + " does not exist)\n");
   EXPECT_EQ(host.terminalRuns, 0);
+}
+
+// A draft that runs an action before its nth write: the moment another
+// program acts while the user thinks about the next answer.
+class SwappedDraft : public dos::HostDraft {
+ public:
+  SwappedDraft(std::unique_ptr<dos::HostDraft> inner, int nth, std::function<void()> action)
+      : inner_(std::move(inner)), nth_(nth), action_(std::move(action)) {}
+  const std::string& Name() const override { return inner_->Name(); }
+  bool Write(std::string_view text, std::string& error) override {
+    if (++writes_ == nth_) action_();
+    return inner_->Write(text, error);
+  }
+  bool Place(std::string& error) override { return inner_->Place(error); }
+
+ private:
+  std::unique_ptr<dos::HostDraft> inner_;
+  int nth_, writes_ = 0;
+  std::function<void()> action_;
+};
+
+// FILE.new swapped for a link to another file between two answers: the answers
+// still go into the draft the recording made, never through the link; the file
+// is left as it was, with the reason, and the link and its target stay.
+TEST(RecordedInstall, ADraftSwappedForALinkMeanwhileWritesNothingThroughIt) {
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans", victim = dir / "victim", draft = dir / "site.ans.new";
+  testing_support::WriteFile(file, "install = no\n");
+  testing_support::WriteFile(victim, "someone else's\n");
+  InstallRun run;
+  Prepare(run, nullptr);
+  struct Host : testing_support::TestHost {
+    using TestHost::TestHost;
+    std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view path,
+                                                  std::string& error) override {
+      auto made = TestHost::MakeHostDraft(path, error);
+      return made ? std::make_unique<SwappedDraft>(std::move(made), 3, swap) : nullptr;
+    }
+    std::function<void()> swap;
+  } host(run.Dos());
+  host.swap = [&] {
+    fs::remove(draft);
+    fs::create_symlink(victim, draft);
+  };
+  PushKeys(host.console, "YYnnx");
+  EXPECT_EQ(install::RunInstallOptions({"--record", file.string()}, host), 1);
+  EXPECT_EQ(host.err.str(), "INSTALL.EXE: " + file.string() +
+                                ": cannot write it (another program put another file in place of "
+                                "its draft " +
+                                draft.string() + "); it is left as it was\n");
+  EXPECT_EQ(testing_support::ReadText(file), "install = no\n");
+  EXPECT_EQ(testing_support::ReadText(victim), "someone else's\n");
+  EXPECT_TRUE(fs::is_symlink(draft));
+}
+
+// A disk that takes nothing more (here the limit on the size of the files a
+// process may write, which fails a write as a full disk does) ends the
+// recording before the terminal, with the reason, and leaves no draft.
+TEST(RecordedInstall, ADiskThatTakesNothingLeavesNoDraft) {
+#ifndef _WIN32
+  testing_support::TempDir dir;
+  const fs::path file = dir / "site.ans";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none = {0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    InstallRun run;
+    testing_support::TestHost host(run.Dos());
+    const auto code = install::RunInstallOptions({"--record", file.string()}, host);
+    const bool told = host.err.str() == "INSTALL.EXE: " + file.string() +
+                                            ": cannot write it (the file would be larger than "
+                                            "this process may write)\n";
+    _exit(code == 2 && told && host.terminalRuns == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir.path()), {}), std::set<fs::path>{});
+#endif
 }
 
 }  // namespace

@@ -49,6 +49,35 @@ done
 (cd "$work/user/drive_c/TEL" && DOS_DRIVE_C=.. zovcfig --show) | grep -qF 'Data file:        C:\TEL\EXAMPLE.D@T' ||
   fail "zovcfig --show does not show the installed data file"
 
+# Absolute paths go through as they are: the drive folder and the answers file
+# named from the root, from a directory that is not theirs.
+mkdir -p "$work/absolute/drive_c"
+printf 'target = C:\\ABS\nmodem = no\n' >"$work/absolute/site.ans"
+(cd / && DOS_DRIVE_C="$work/absolute/drive_c" dovrin-phone-install --answers "$work/absolute/site.ans" \
+  >"$work/install.txt") || fail "the installation with absolute paths failed: $(cat "$work/install.txt")"
+cmp -s /usr/share/dovrin-phone/README.DOC "$work/absolute/drive_c/ABS/README.DOC" ||
+  fail "the installation with absolute paths did not install into C:\\ABS"
+# Started in a directory reached through a link, relative names count from
+# where the kernel finds them (../ of the link's target), and a name keeps
+# its trailing newline.
+mkdir -p "$work/physical/real/sub" "$work/physical/real/drive_c"
+ln -s real/sub "$work/physical/link"
+newline_name=$(printf 'site.ans\nx')
+newline_name=${newline_name%x}
+printf 'target = C:\\PHYS\nmodem = no\n' >"$work/physical/real/sub/$newline_name"
+(cd "$work/physical/link" && DOS_DRIVE_C=../drive_c dovrin-phone-install --answers "$newline_name" \
+  >"$work/install.txt") || fail "the installation from a linked directory failed: $(cat "$work/install.txt")"
+cmp -s /usr/share/dovrin-phone/README.DOC "$work/physical/real/drive_c/PHYS/README.DOC" ||
+  fail "the installation from a linked directory did not install into ../drive_c of the link's target"
+
+# The file joined to its option, as GNU programs take it, counts from the
+# user's directory too.
+printf 'target = C:\\JOIN\nmodem = no\n' >"$work/user/join.ans"
+(cd "$work/user" && DOS_DRIVE_C=drive_c dovrin-phone-install --answers=join.ans >"$work/install.txt") ||
+  fail "the installation with --answers=FILE failed: $(cat "$work/install.txt")"
+cmp -s /usr/share/dovrin-phone/README.DOC "$work/user/drive_c/JOIN/README.DOC" ||
+  fail "the installation with --answers=FILE did not install into C:\\JOIN"
+
 dpkg -r dovrin-phone >/dev/null
 while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ]; then fail "dpkg -r left $path"; fi

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos/dos_contract_test.h"
@@ -515,6 +517,65 @@ TEST(HostDosStartTest, TheDefaultDriveCIsMadeOnlyWhenUsed) {
   EXPECT_TRUE(fs::is_directory(data / "dovrin-phone/drive_c"));
   EXPECT_EQ(dos.MakeDir("PBOOK"), kOk);
   EXPECT_TRUE(fs::is_directory(data / "dovrin-phone/drive_c/PBOOK"));
+}
+
+// Create checks what it opened, not only what the name held a moment before:
+// whatever takes the name between the look and the open (a pipe, a read-only
+// file linked there, a link, a new file where the name was free) is refused,
+// never cut or written as the file created.
+TEST(HostDosCreate, TakesOnlyARegularFileItMayWriteWhateverIsSwappedIn) {
+  struct Case {
+    const char* name;
+    bool existed;  // a file holds the name when Create looks
+    std::function<void(const fs::path& name, const fs::path& dir)> swap;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"a pipe", true,
+       [](const fs::path& name, const fs::path&) {
+         fs::remove(name);
+         mkfifo(name.c_str(), 0600);
+       },
+       kAccessDenied},
+      {"a read-only file linked there", true,
+       [](const fs::path& name, const fs::path& dir) {
+         fs::remove(name);
+         fs::create_hard_link(dir / "other", name);
+       },
+       kAccessDenied},
+      {"a link", true,
+       [](const fs::path& name, const fs::path& dir) {
+         fs::remove(name);
+         fs::create_symlink(dir / "writable", name);
+       },
+       kAccessDenied},
+      {"a file where the name was free", false,
+       [](const fs::path& name, const fs::path&) { WriteFile(name, "planted"); }, kAccessDenied},
+      {"nothing swapped", true, nullptr, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDrives drives;
+    const fs::path dir = drives.Root(), name = dir / "ZOV.EXE";
+    WriteFile(dir / "other", "someone else's");
+    fs::permissions(dir / "other", fs::perms(0444));
+    WriteFile(dir / "writable", "someone else's");
+    if (c.existed) WriteFile(name, "x");
+    auto dos = drives.MakeDos();
+    if (c.swap) dos->SetBeforeCreate([&] { c.swap(name, dir); });
+    Handle handle = -1;
+    EXPECT_EQ(dos->Create("C:\\ZOV.EXE", handle), c.code);
+    if (handle != -1) {
+      uint32_t written = 0;
+      int64_t size = -1;
+      EXPECT_EQ(dos->Write(handle, "new", 3, written), kOk);
+      EXPECT_EQ(dos->Seek(handle, 0, SeekFrom::End, size), kOk);
+      EXPECT_EQ(size, 3);
+      EXPECT_EQ(dos->Close(handle), kOk);
+    }
+    EXPECT_EQ(ReadText(dir / "other"), "someone else's");
+    EXPECT_EQ(ReadText(dir / "writable"), "someone else's");
+  }
 }
 
 }  // namespace

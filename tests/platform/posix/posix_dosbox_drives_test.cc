@@ -76,6 +76,40 @@ TEST(DosboxConfig, TheDrivesOfTheConfigurationOverTheDefaults) {
   EXPECT_GT(host.FreeBytes(26), 0);
 }
 
+// With a configuration the drives are those it mounts and Z:, nothing hidden
+// behind it: one that mounts no C: has none, and the installer, which needs
+// C:, ends before its screen naming the configuration and the drive; a
+// DOS_DRIVE_C over it mends that.
+TEST(DosboxConfig, AConfigurationWithoutCHasNoDefaultCBehindIt) {
+  const Home home;
+  TempDir dir;
+  const std::string onlyD = (dir / "only-d.conf").string(),
+                    misspelt = (dir / "misspelt.conf").string();
+  testing_support::WriteFile(onlyD, "[autoexec]\nmount d ~/dos/a\n");
+  testing_support::WriteFile(misspelt, "[autoexe]\nmount c ~/dos/c\n");
+  const std::string otherFile = (dir / "hostname").string();
+  testing_support::WriteFile(otherFile, "a-host-name\n");
+  for (const std::string& config : {onlyD, misspelt, otherFile}) {
+    SCOPED_TRACE(config);
+    Environment environment = {
+        {"HOME", home.path()}, {"XDG_DATA_HOME", home / "data"}, {"DOS_DRIVES_FROM", config}};
+    const DriveMap map = PosixDriveMap(Lookup(environment));
+    EXPECT_FALSE(map.IsMounted('C'));
+    EXPECT_EQ(map.MountPoint('Z'), "/");
+    EXPECT_EQ(StartUpProblem(map, Lookup(environment), "/", "C"),
+              "DOS_DRIVES_FROM names " + config +
+                  ", which mounts no drive C: the program needs it; add a line mount c <folder> "
+                  "to its [autoexec] section or set DOS_DRIVE_C=<folder>");
+    EXPECT_EQ(StartUpProblem(map, Lookup(environment), "/"), "") << "a program that needs no C:";
+    EXPECT_FALSE(fs::exists(home / "data")) << "the default C: is not made";
+
+    environment["DOS_DRIVE_C"] = home / "dos/c";
+    const DriveMap withC = PosixDriveMap(Lookup(environment));
+    EXPECT_EQ(withC.MountPoint('C'), home / "dos/c");
+    EXPECT_EQ(StartUpProblem(withC, Lookup(environment), "/", "C"), "");
+  }
+}
+
 TEST(DosboxConfig, WithoutAHomeATildeIsAFolderAsWritten) {
   const Home home;
   TempDir dir;
@@ -111,7 +145,8 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
                 "configuration or unset DOS_DRIVES_FROM"},
       {(dir / "none.conf").string(),
        "DOS_DRIVES_FROM names " + (dir / "none.conf").string() +
-           ": cannot read it: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
+           ": cannot read it (there is no such file): name a DOSBox configuration file or "
+           "unset DOS_DRIVES_FROM"},
       {dir.path().string(),
        "DOS_DRIVES_FROM names " + dir.path().string() +
            ": it is a folder, not a regular file: name a DOSBox configuration file or "
@@ -125,7 +160,8 @@ TEST(DosboxConfig, AConfigurationItCannotReadIsAStartUpProblem) {
       {largest, ""},
       {(dir / "no\x1B[2J\n.conf").string(),
        "DOS_DRIVES_FROM names " + (dir / "no\\x1B[2J\\x0A.conf").string() +
-           ": cannot read it: name a DOSBox configuration file or unset DOS_DRIVES_FROM"},
+           ": cannot read it (there is no such file): name a DOSBox configuration file or unset "
+           "DOS_DRIVES_FROM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -88,6 +88,22 @@ TEST(PosixDriveMapTest, RelativeSettingIsTakenFromTheWorkingDirectory) {
   EXPECT_EQ(map.MountPoint('D'), (fs::current_path() / "dos/d").string());
 }
 
+// A folder means what the kernel makes of it, in a setting and in a DOSBox
+// configuration alike: "link/.." is the folder above the link's target.
+TEST(PosixDriveMapTest, AFolderIsTakenAsTheKernelFindsIt) {
+  TempDir dir;
+  fs::create_directories(dir / "real/sub");
+  fs::create_directories(dir / "d");
+  fs::create_symlink(dir / "real/sub", dir / "link");
+  const std::string config = (dir / "dosbox.conf").string();
+  testing_support::WriteFile(config, "[autoexec]\nmount d " + (dir / "link/..").string() + "\n");
+  const DriveMap map =
+      FromEnvironment({{"DOS_DRIVE_C", (dir / "link/..").string()}, {"DOS_DRIVES_FROM", config}});
+  const std::string real = fs::canonical(dir / "real").string();
+  EXPECT_EQ(map.MountPoint('C'), real);
+  EXPECT_EQ(map.MountPoint('D'), real);
+}
+
 TEST(PosixDriveMapTest, DefaultDriveCIsCreatedOnFirstUse) {
   TempDir data;
   DriveMap map = FromEnvironment({{"XDG_DATA_HOME", data.path().string()}});

@@ -31,15 +31,14 @@ struct SegmentRead {
 };
 
 // Reads the segments the search asks for, in the order asked, on a thread
-// of its own once a read is begun, so that the next read starts the moment
-// the one before it ends, while the search looks at other bytes. Without a
-// thread (one could not be made, or the search wants none) each read is made
-// when its bytes are taken. Its thread ends, after the read it is making,
-// when the reader goes.
+// of its own once a read ahead is begun, so that the next read starts the
+// moment the one before it ends, while the search looks at other bytes.
+// Without a thread (none was wanted yet, or none could be made) each read is
+// made when its bytes are taken. Its thread ends, after the read it is
+// making, when the reader goes.
 class SegmentReader {
  public:
-  SegmentReader(SegmentSource& source, size_t spare, bool threaded)
-      : source_(source), spare_(spare), threaded_(threaded) {}
+  SegmentReader(SegmentSource& source, size_t spare) : source_(source), spare_(spare) {}
   ~SegmentReader() {
     if (!thread_.joinable()) return;
     {
@@ -53,9 +52,10 @@ class SegmentReader {
   SegmentReader& operator=(const SegmentReader&) = delete;
 
   // Begins the read of [low, high) into slot, which must hold nothing the
-  // search still looks at.
-  void Begin(int slot, int64_t low, int64_t high) {
-    if (threaded_ && !thread_.joinable()) Start();
+  // search still looks at; ahead when the search looks at other bytes before
+  // it takes these.
+  void Begin(int slot, int64_t low, int64_t high, bool ahead) {
+    if (ahead && !thread_.joinable() && threadable_) Start();
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       Slot& s = slots_[static_cast<size_t>(slot)];
@@ -94,7 +94,7 @@ class SegmentReader {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
       // No thread to be had: the reads are made as their bytes are taken.
-      threaded_ = false;
+      threadable_ = false;
     }
   }
 
@@ -131,7 +131,7 @@ class SegmentReader {
 
   SegmentSource& source_;
   const size_t spare_;
-  bool threaded_;
+  bool threadable_ = true;
   std::mutex mutex_;
   std::condition_variable asked_, done_;
   std::array<Slot, kSlots> slots_{};
@@ -169,8 +169,7 @@ BackwardSearchEnd SearchBackward(SegmentSource& source, int64_t start, int64_t s
   const auto carriedAbove = [&](int64_t high) {
     return static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(overlap), stop - high));
   };
-  // A range of one segment has nothing to read while it is searched.
-  SegmentReader reader(source, overlap, lowOf(stop) > start);
+  SegmentReader reader(source, overlap);
 
   // The segments whose bytes were asked for, at most two, the next one first;
   // planned is the top of the highest segment not yet asked for.
@@ -178,8 +177,10 @@ BackwardSearchEnd SearchBackward(SegmentSource& source, int64_t start, int64_t s
   size_t aheadCount = 0;
   int64_t planned = stop;
   std::array<bool, kSlots> slotBusy{};
-  const auto plan = [&] {
-    while (aheadCount < ahead.size() && planned > start) {
+  int64_t taken = 0;  // segments
+  // Asks for the bytes of the segments below until limit are asked for.
+  const auto plan = [&](size_t limit) {
+    while (aheadCount < limit && planned > start) {
       Segment segment;
       segment.high = planned;
       segment.low = lowOf(planned);
@@ -190,7 +191,7 @@ BackwardSearchEnd SearchBackward(SegmentSource& source, int64_t start, int64_t s
         if (free == slotBusy.end()) return;
         *free = true;
         segment.slot = static_cast<int>(free - slotBusy.begin());
-        reader.Begin(segment.slot, segment.low, segment.high);
+        reader.Begin(segment.slot, segment.low, segment.high, taken >= kSegmentsBeforeReadAhead);
       }
       ahead[aheadCount++] = segment;
       planned = segment.low;
@@ -198,12 +199,14 @@ BackwardSearchEnd SearchBackward(SegmentSource& source, int64_t start, int64_t s
   };
 
   for (;;) {
-    plan();
+    const bool readingAhead = taken >= kSegmentsBeforeReadAhead;
+    plan(readingAhead ? ahead.size() : 1);
     if (aheadCount == 0) return {};
     const Segment segment = ahead[0];
     std::move(ahead.begin() + 1, ahead.begin() + static_cast<std::ptrdiff_t>(aheadCount),
               ahead.begin());
     --aheadCount;
+    ++taken;
     const size_t count = static_cast<size_t>(segment.high - segment.low);
     const size_t carried = carriedAbove(segment.high);
     const uint8_t* bytes = segment.view;
@@ -215,7 +218,7 @@ BackwardSearchEnd SearchBackward(SegmentSource& source, int64_t start, int64_t s
       bytes = read.bytes;
     }
     // The read of the next segment begins before this one is searched.
-    plan();
+    if (readingAhead) plan(ahead.size());
     const int64_t index = LastIndexOf(bytes, count + carried, pattern, length);
     std::memcpy(head.get(), bytes, std::min(overlap, count + carried));
     if (segment.slot >= 0) slotBusy[static_cast<size_t>(segment.slot)] = false;

@@ -2,11 +2,11 @@
 // that every host runs: the range is walked from its end in segments, each
 // searched together with the first bytes of the one above it, so that a copy
 // across their border is found, and the search ends with the first segment
-// that holds a copy. While one segment is searched, the next one that is not
-// in place is already being read, on a thread of the search's own, into the
-// source's other buffer (segment_source.h): a search of a file the disk must
-// deliver then runs at the disk's speed, not at that of the disk and the
-// search one after the other. The thread is gone when the search returns,
+// that holds a copy. Past its first segments, while one segment is searched,
+// the next one that is not in place is already being read, on a thread of the
+// search's own, into the source's other buffer (segment_source.h): a search
+// of a file the disk must deliver then runs at the disk's speed, not at that
+// of the disk and the search one after the other. The thread is gone when the search returns,
 // whatever its end: no read of the search outlives it.
 #pragma once
 
@@ -21,6 +21,13 @@ namespace dos {
 // direct reads want them: large enough that a read costs little beside the
 // bytes it delivers, small enough that a search stops soon after its copy.
 inline constexpr int64_t kSearchSegment = int64_t{4} << 20;
+
+// A read ahead costs a second buffer, a thread, and at the end a segment read
+// for nothing, which a search that ends soon, as one for a copy near the end
+// of a file does, never wins back: the first segments are read one after the
+// other, on the searching thread, and only a search that goes on past them
+// reads ahead.
+inline constexpr int64_t kSegmentsBeforeReadAhead = 4;
 
 struct BackwardSearchEnd {
   enum class Kind : uint8_t {

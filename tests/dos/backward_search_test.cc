@@ -174,14 +174,16 @@ const Way kWays[] = {
 };
 
 TEST(BackwardSearchTest, FindsTheLastCopyWhollyInTheRangeAcrossEveryBorder) {
-  const int64_t size = 3 * kSegment + 12345;
+  // The borders low in the file lie where the search reads ahead, the top
+  // one where it does not yet.
+  const int64_t size = (kSegmentsBeforeReadAhead + 3) * kSegment + 12345;
   const Bytes base = Filler(static_cast<size_t>(size));
   struct Case {
     const char* name;
     std::vector<int64_t> copies;
     int64_t start, stop, found;
   };
-  const int64_t top = 3 * kSegment;  // the border below the top segment
+  const int64_t top = (kSegmentsBeforeReadAhead + 3) * kSegment;  // below the top segment
   const std::vector<Case> cases = {
       {"none", {}, 0, size, -1},
       {"at 0, in the last segment", {0}, 0, size, 0},
@@ -222,39 +224,46 @@ TEST(BackwardSearchTest, FindsTheLastCopyWhollyInTheRangeAcrossEveryBorder) {
 
 // The search ends with the first segment that holds a copy, having searched
 // every segment above it; nothing below it is searched, and at most one
-// segment below it is read.
+// segment below it is read, none while the search has not begun to read
+// ahead.
 TEST(BackwardSearchTest, EndsWithTheFirstSegmentThatHoldsACopy) {
-  const int64_t size = 6 * kSegment;
-  Bytes file = Filler(static_cast<size_t>(size));
-  std::copy_n(kPattern, kLength, file.begin() + 2 * kSegment + 100);  // in the segment at place 3
-  MemorySource source(file, 0, size);
-  const BackwardSearchEnd end = Search(source, 0, size);
-  EXPECT_EQ(end.found, 2 * kSegment + 100);
-  EXPECT_EQ(source.Scanned(), 4);
-  const std::vector<int64_t> reads = source.Reads();
-  ASSERT_GE(reads.size(), 4u);
-  EXPECT_LE(reads.size(), 5u);
-  for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(reads[i], static_cast<int64_t>(i));
-  EXPECT_EQ(Describe(source.Breaks()), "");
+  const int64_t size = 10 * kSegment;
+  const Bytes base = Filler(static_cast<size_t>(size));
+  for (const int64_t place : {int64_t{0}, kSegmentsBeforeReadAhead - 1, int64_t{7}}) {
+    Bytes file = base;
+    const int64_t at = size - (place + 1) * kSegment + 100;
+    std::copy_n(kPattern, kLength, file.begin() + at);
+    MemorySource source(file, 0, size);
+    const BackwardSearchEnd end = Search(source, 0, size);
+    EXPECT_EQ(end.found, at) << place;
+    EXPECT_EQ(source.Scanned(), place + 1) << place;
+    const std::vector<int64_t> reads = source.Reads();
+    ASSERT_GE(reads.size(), static_cast<size_t>(place + 1)) << place;
+    EXPECT_LE(reads.size(),
+              static_cast<size_t>(place < kSegmentsBeforeReadAhead ? place + 1 : place + 2))
+        << place;
+    for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(reads[i], static_cast<int64_t>(i));
+    EXPECT_EQ(Describe(source.Breaks()), "") << place;
+  }
 }
 
-// While a segment is searched the next one is read, on the search's own
-// thread; a range of one segment has nothing to read meanwhile and reads on
-// the searching thread.
-TEST(BackwardSearchTest, ReadsAheadOnAThreadOfItsOwnOnlyWhenThereIsMoreThanOneSegment) {
-  const int64_t size = 4 * kSegment;
+// The first segments are read on the searching thread, one after the
+// other; past them, while a segment is searched the next one is read, on the
+// search's own thread.
+TEST(BackwardSearchTest, ReadsAheadOnAThreadOfItsOwnPastTheFirstSegments) {
+  const int64_t size = (kSegmentsBeforeReadAhead + 4) * kSegment;
   const Bytes file = Filler(static_cast<size_t>(size));
   {
     MemorySource source(file, 0, size);
     EXPECT_EQ(Search(source, 0, size).found, -1);
-    EXPECT_EQ(source.Reads().size(), 4u);
-    EXPECT_GE(source.ReadsElsewhere(), 3);
+    EXPECT_EQ(source.Reads().size(), static_cast<size_t>(kSegmentsBeforeReadAhead + 4));
+    EXPECT_EQ(source.ReadsElsewhere(), 4);
     EXPECT_EQ(Describe(source.Breaks()), "");
   }
   {
-    MemorySource source(file, 100, kSegment);
-    EXPECT_EQ(Search(source, 100, kSegment).found, -1);
-    EXPECT_EQ(source.Reads().size(), 1u);
+    MemorySource source(file, 100, kSegmentsBeforeReadAhead * kSegment);
+    EXPECT_EQ(Search(source, 100, kSegmentsBeforeReadAhead * kSegment).found, -1);
+    EXPECT_EQ(source.Reads().size(), static_cast<size_t>(kSegmentsBeforeReadAhead));
     EXPECT_EQ(source.ReadsElsewhere(), 0);
   }
   {
@@ -270,12 +279,12 @@ TEST(BackwardSearchTest, ReadsAheadOnAThreadOfItsOwnOnlyWhenThereIsMoreThanOneSe
 // search at once, whichever segment it is, with a read ahead still running
 // or queued: the search waits for it, and no read runs once it has returned.
 TEST(BackwardSearchTest, AFailedOrShortReadOrACutEndsTheSearchWithNoReadLeftRunning) {
-  const int64_t size = 5 * kSegment + 777;
+  const int64_t size = (kSegmentsBeforeReadAhead + 4) * kSegment + 777;
   Bytes file = Filler(static_cast<size_t>(size));
   std::copy_n(kPattern, kLength, file.begin() + 10);  // in the lowest segment only
   enum class Fault { Fail, Short, Cut };
   for (const Fault fault : {Fault::Fail, Fault::Short, Fault::Cut}) {
-    for (int64_t place = 0; place < 6; ++place) {
+    for (int64_t place = 0; place <= kSegmentsBeforeReadAhead + 4; ++place) {
       for (const Way& way : kWays) {
         const std::string name = std::string(way.name) + ", " +
                                  (fault == Fault::Fail    ? "failed"
@@ -318,7 +327,7 @@ TEST(BackwardSearchTest, AFailedOrShortReadOrACutEndsTheSearchWithNoReadLeftRunn
 // each segment searched are its own whatever the order in which the reads
 // and the searches end.
 TEST(BackwardSearchTest, ReadsOfEverySpeedDeliverEachSegmentItsOwnBytes) {
-  const int64_t size = 7 * kSegment + 3;
+  const int64_t size = (kSegmentsBeforeReadAhead + 6) * kSegment + 3;
   const Bytes base = Filler(static_cast<size_t>(size));
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     Bytes file = base;

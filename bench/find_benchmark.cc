@@ -1,9 +1,12 @@
-// OpenAndFind, the backward search for the settings block's identifier, on a
-// 256 MiB file through the host Dos, against a plain forward read of the bytes
-// the search goes through (from the block to the end of the file) in 128 KiB
-// host reads that bypass the DOS layer. Once with the block near the start of
-// the file, so nearly all of it is searched, once with it 16 MiB before the
-// end; each with a warm page cache and with a cold one.
+// OpenAndFind, the backward search for the settings block's identifier,
+// through the host Dos, against two reads of the bytes the search goes through
+// (from the block to the end of the file) that bypass the DOS layer: a plain
+// forward read in 128 KiB host reads, and the device's own limit, direct reads
+// (O_DIRECT) of 4 MiB into aligned huge-page memory, one after another. On a
+// 256 MiB file once with the block near the start, so nearly all of it is
+// searched, once with it 16 MiB before the end; and on a 1 GiB file with the
+// block near the start, so the whole file is read. Each with a warm page
+// cache and with a cold one.
 //
 // The file is filled with the bytes of a real executable (this program's own,
 // unless another is named on the command line) laid end to end, so every byte
@@ -11,21 +14,25 @@
 // program; copies of the whole identifier are broken, so the only one is the
 // block's.
 //
-// Every search pass is paired with a read pass of the same bytes, run right
-// after or right before it (the order alternates), so a moment when the
-// machine is slow weighs on both; each pair gives one ratio, read time over
-// search time: 1 is as fast as reading, above 1 faster. A cold pass starts
+// Every search pass is paired with a pass of each read over the same bytes,
+// run right after or right before it (the order turns round from one pair to
+// the next), so a moment when the machine is slow weighs on all three; each
+// pair gives two ratios, read time over search time and direct-read time over
+// search time: 1 is as fast as that read, above 1 faster. A cold pass starts
 // right after its own emptying of the page cache: a read that starts later
 // finds the disk in another state and takes several times as long.
 //
-// Printed per case: the least, median and greatest ratio of the pairs, and
-// the median search and read times. Cold passes need the right to write
+// Printed per case: the least, median and greatest of each ratio, and the
+// median times and speeds. Where the file system refuses direct reads
+// (tmpfs) the device's limit is left out, with a note. Cold passes need the right to write
 // /proc/sys/vm/drop_caches (root); where that is not allowed they are
 // skipped, with a note.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -45,8 +52,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kFileSize = int64_t{256} << 20;
+constexpr int64_t kWholeFileSize = int64_t{1} << 30;
 constexpr size_t kChunkSize = size_t{1} << 20;
 constexpr size_t kReadSize = size_t{128} << 10;
+constexpr size_t kDirectReadSize = size_t{4} << 20;
+constexpr size_t kDirectAlignment = 4096;
+constexpr size_t kHugePage = size_t{2} << 20;
 constexpr int kWarmPairs = 17;
 constexpr int kColdPairs = 9;
 constexpr int kWarmUpPairs = 2;
@@ -54,11 +65,14 @@ constexpr int kWarmUpPairs = 2;
 struct Placement {
   const char* label;
   const char* fileName;
+  int64_t fileSize;
   int64_t blockOffset;
 };
 constexpr Placement kPlacements[] = {
-    {"block near the start", "ZOVSTART.EXE", 1000},
-    {"block near the end", "ZOVEND.EXE", kFileSize - (int64_t{16} << 20) + 1000},
+    {"256 MiB, block near the start", "ZOVSTART.EXE", kFileSize, 1000},
+    {"256 MiB, block near the end", "ZOVEND.EXE", kFileSize,
+     kFileSize - (int64_t{16} << 20) + 1000},
+    {"1 GiB, block near the start", "ZOVWHOLE.EXE", kWholeFileSize, 1000},
 };
 
 // The first place at or after from where chunk holds id, or npos.
@@ -68,20 +82,20 @@ size_t FindId(const std::vector<uint8_t>& chunk, size_t from, const uint8_t* id)
   return at == chunk.end() ? std::string::npos : static_cast<size_t>(at - chunk.begin());
 }
 
-// Writes kFileSize bytes of filler, tiled from its start, with block at
+// Writes fileSize bytes of filler, tiled from its start, with block at
 // blockOffset. A copy of the identifier anywhere else, within the filler or
 // where the filler meets the block, loses its last byte's value: that byte
 // always lies in the chunk being written, whose start keeps the last bytes of
 // the one before so a copy across chunks is seen too. False when the file
 // cannot be written.
 bool WriteBigExe(const fs::path& path, const std::vector<uint8_t>& filler,
-                 const common::SettingsBlock& block, int64_t blockOffset) {
+                 const common::SettingsBlock& block, int64_t fileSize, int64_t blockOffset) {
   const uint8_t* id = block.Id();
   constexpr size_t kCarry = common::IdSize - 1;
   std::vector<uint8_t> chunk(kCarry + kChunkSize);
   size_t tile = 0;  // the place in filler of the byte at done
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (int64_t done = 0; done < kFileSize && out; done += static_cast<int64_t>(kChunkSize)) {
+  for (int64_t done = 0; done < fileSize && out; done += static_cast<int64_t>(kChunkSize)) {
     // chunk[kCarry] is the byte at done; chunk[0, kCarry) the bytes before it.
     std::copy(chunk.end() - kCarry, chunk.end(), chunk.begin());
     for (size_t i = 0; i < kChunkSize; ++i) {
@@ -151,7 +165,45 @@ double TimeRead(const fs::path& path, const Placement& where) {
     total += got;
   close(descriptor);
   const Clock::time_point end = Clock::now();
-  return got == 0 && total == kFileSize - where.blockOffset ? Milliseconds(end - start) : -1;
+  return got == 0 && total == where.fileSize - where.blockOffset ? Milliseconds(end - start) : -1;
+}
+
+// Memory for direct reads, aligned on a huge page and asked to be made of
+// them, where the disk's transfers land fastest; null when there is none.
+uint8_t* DirectBuffer() {
+  static uint8_t* buffer = []() -> uint8_t* {
+    void* const map = mmap(nullptr, kDirectReadSize + kHugePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return nullptr;
+    auto* const aligned = reinterpret_cast<uint8_t*>(
+        (reinterpret_cast<uintptr_t>(map) + kHugePage - 1) / kHugePage * kHugePage);
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, kDirectReadSize, MADV_HUGEPAGE);
+#endif
+    return aligned;
+  }();
+  return buffer;
+}
+
+// One pass of the device's limit: the same bytes, from the aligned offset at
+// or below the block, read straight from the disk. Its time in ms, 0 when the
+// file system refuses direct reads, or a negative number when the file
+// cannot be read whole.
+double TimeDirectRead(const fs::path& path, const Placement& where) {
+  uint8_t* const buffer = DirectBuffer();
+  if (buffer == nullptr) return -1;
+  const Clock::time_point start = Clock::now();
+  const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+  if (descriptor < 0) return errno == EINVAL ? 0 : -1;
+  const int64_t from = where.blockOffset / int64_t{kDirectAlignment} * int64_t{kDirectAlignment};
+  int64_t total = 0;
+  ssize_t got = 0;
+  while ((got = pread(descriptor, buffer, kDirectReadSize, from + total)) > 0) total += got;
+  const bool refused = got < 0 && errno == EINVAL && total == 0;
+  close(descriptor);
+  const Clock::time_point end = Clock::now();
+  if (refused) return 0;
+  return got == 0 && total == where.fileSize - from ? Milliseconds(end - start) : -1;
 }
 
 double Median(std::vector<double> values) {
@@ -160,43 +212,74 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
+// The times of one pair, in ms; direct is 0 where direct reads are refused.
 struct Pair {
   double search;
   double read;
+  double direct;
 };
 
-// Runs count pairs, the search first in the even ones; a cold pass empties the
-// page cache right before it. False when a pass fails.
+// Runs count pairs, the order of the three passes turned round by one from
+// each pair to the next; a cold pass empties the page cache right before it.
+// False when a pass fails.
 bool RunPairs(dos::Dos& dos, const common::SettingsBlock& block, const fs::path& path,
               const Placement& where, bool cold, int count, std::vector<Pair>& pairs) {
   for (int i = 0; i < count; ++i) {
     Pair pair{};
-    for (const bool searchNow : {i % 2 == 0, i % 2 != 0}) {
+    for (int pass = 0; pass < 3; ++pass) {
       if (cold) DropCaches();
-      if (searchNow) {
-        pair.search = TimeSearch(dos, block, where);
-      } else {
-        pair.read = TimeRead(path, where);
+      switch ((pass + i) % 3) {
+        case 0:
+          pair.search = TimeSearch(dos, block, where);
+          break;
+        case 1:
+          pair.read = TimeRead(path, where);
+          break;
+        default:
+          pair.direct = TimeDirectRead(path, where);
+          break;
       }
     }
-    if (pair.search <= 0 || pair.read <= 0) return false;
+    if (pair.search <= 0 || pair.read <= 0 || pair.direct < 0) return false;
     pairs.push_back(pair);
   }
   return true;
 }
 
-void Report(const std::string& name, const std::vector<Pair>& pairs) {
-  std::vector<double> ratios, searches, reads;
+// Gigabytes a second of bytes read in ms.
+double Speed(int64_t bytes, double ms) {
+  return static_cast<double>(bytes) / ms / 1e6;
+}
+
+void Report(const std::string& name, const Placement& where, const std::vector<Pair>& pairs) {
+  std::vector<double> toRead, toDirect, searches, reads, directs;
   for (const Pair& pair : pairs) {
-    ratios.push_back(pair.read / pair.search);
+    toRead.push_back(pair.read / pair.search);
     searches.push_back(pair.search);
     reads.push_back(pair.read);
+    if (pair.direct > 0) {
+      toDirect.push_back(pair.direct / pair.search);
+      directs.push_back(pair.direct);
+    }
   }
+  const int64_t bytes = where.fileSize - where.blockOffset;
   std::printf(
-      "%s: ratio min %.2f / median %.2f / max %.2f (search %.1f ms, read %.1f ms, %zu pairs)\n",
-      name.c_str(), *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
-      *std::max_element(ratios.begin(), ratios.end()), Median(searches), Median(reads),
-      pairs.size());
+      "%s (%zu pairs):\n"
+      "  to the plain read:   ratio min %.2f / median %.2f / max %.2f"
+      " (search %.1f ms %.2f GB/s, read %.1f ms %.2f GB/s)\n",
+      name.c_str(), pairs.size(), *std::min_element(toRead.begin(), toRead.end()), Median(toRead),
+      *std::max_element(toRead.begin(), toRead.end()), Median(searches),
+      Speed(bytes, Median(searches)), Median(reads), Speed(bytes, Median(reads)));
+  if (toDirect.empty()) {
+    std::printf("  to the device limit: not measured, the file system refuses direct reads\n");
+  } else {
+    std::printf(
+        "  to the device limit: ratio min %.2f / median %.2f / max %.2f"
+        " (direct reads %.1f ms %.2f GB/s)\n",
+        *std::min_element(toDirect.begin(), toDirect.end()), Median(toDirect),
+        *std::max_element(toDirect.begin(), toDirect.end()), Median(directs),
+        Speed(bytes, Median(directs)));
+  }
   std::fflush(stdout);
 }
 
@@ -221,9 +304,10 @@ int main(int argc, char** argv) {
   const auto dos = drives.MakeDos();
   const common::SettingsBlock block;
   for (const Placement& where : kPlacements) {
-    if (!WriteBigExe(drives.Root() / where.fileName, filler, block, where.blockOffset)) {
+    if (!WriteBigExe(drives.Root() / where.fileName, filler, block, where.fileSize,
+                     where.blockOffset)) {
       std::fprintf(stderr, "cannot write the %lld-byte test file\n",
-                   static_cast<long long>(kFileSize));
+                   static_cast<long long>(where.fileSize));
       return 1;
     }
   }
@@ -259,7 +343,7 @@ int main(int argc, char** argv) {
                      name.c_str());
         return 1;
       }
-      Report(name, pairs);
+      Report(name, where, pairs);
     }
   }
   return 0;

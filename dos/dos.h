@@ -71,10 +71,14 @@ class Dos {
   // Host extension, for the backward search of a file: found becomes the
   // offset of the last occurrence of pattern[0, length) whose bytes all lie
   // in [start, stop) of the open file, or -1. The range is searched from its
-  // end in large segments, and the search ends with the first segment that
-  // holds a copy. A file that no longer reaches stop, cut short before or
+  // end in large segments (backward_search.h), and the search ends with the
+  // first segment that holds a copy; the one below it may have been read
+  // ahead meanwhile. A file that no longer reaches stop, cut short before or
   // while it is searched, gives kShortRead, whatever was found. The file
-  // position is left anywhere. The default reads the segments with Read.
+  // position is left anywhere. The default reads the segments with Seek and
+  // Read, the next one on a thread of the search's own while one is
+  // searched: no other call on the Dos runs meanwhile, and none of the
+  // search's once it has returned.
   virtual ErrorCode FindLast(Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                              uint16_t length, int64_t& found);
   // Writes count bytes; written < count (a full disk) is no error here, the

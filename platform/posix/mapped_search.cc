@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <memory>
-#include <new>
 #include <optional>
 
-#include "dos/byte_search.h"
+#include "dos/backward_search.h"
 #include "platform/posix/bus_guard.h"
 #include "platform/posix/direct_reader.h"
 #include "platform/posix/page_cache.h"
@@ -64,6 +61,64 @@ int MappedFaultCause(int descriptor, int64_t offset) {
   }
 }
 
+namespace {
+
+// The segments of a host file: in the mapping where the page cache holds
+// them, else read straight from the disk into one of two buffers. Only the
+// searching thread touches the mapping, under its guard; the reads into the
+// buffers, on whichever thread they run, touch no mapping of the file.
+class HostSegments : public dos::SegmentSource {
+ public:
+  HostSegments(int descriptor, int64_t start, int64_t stop)
+      : descriptor_(descriptor),
+        stop_(stop),
+        mapping_(descriptor, start, static_cast<size_t>(stop - start)),
+        readers_{DirectReader(descriptor, Capacity(start, stop)),
+                 DirectReader(descriptor, Capacity(start, stop))} {
+    if (mapping_.Mapped()) guard_.emplace(mapping_.Begin(), mapping_.Length());
+  }
+
+  const uint8_t* View(int64_t offset, size_t count) override {
+    if (!mapping_.Mapped() || !InPageCache(descriptor_, mapping_.At(offset), offset, count))
+      return nullptr;
+    return mapping_.At(offset);
+  }
+
+  int Read(int slot, int64_t offset, size_t count, size_t spare, uint8_t*& bytes,
+           size_t& got) override {
+    return readers_[slot].Read(offset, count, spare, bytes, got);
+  }
+
+  int Changed(bool& cut) override {
+    // A cut leaves zeros in the last page that remains, where no fault tells
+    // of it, so the size is asked again once the bytes have been looked at.
+    struct stat info;
+    if (fstat(descriptor_, &info) != 0) return errno;
+    if (guard_ && guard_->Faulted()) {
+      if (const int error = MappedFaultCause(descriptor_, mapping_.OffsetOf(guard_->FirstFault())))
+        return error;
+      cut = true;
+      return 0;
+    }
+    cut = info.st_size < stop_;
+    return 0;
+  }
+
+ private:
+  static size_t Capacity(int64_t start, int64_t stop) {
+    return static_cast<size_t>(std::min(dos::kSearchSegment, stop - start));
+  }
+
+  const int descriptor_;
+  const int64_t stop_;
+  // Mapped only where it can be read safely; else every segment is read.
+  const Mapping mapping_;
+  std::optional<BusGuard> guard_;  // for the thread that made the segments
+  DirectReader readers_[2];
+};
+
+}  // namespace
+
 int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* pattern,
                    size_t length, int64_t& found, bool& cut) {
   found = -1;
@@ -75,63 +130,21 @@ int MappedFindLast(int descriptor, int64_t start, int64_t stop, const uint8_t* p
     cut = true;
     return 0;
   }
-
-  const auto span = static_cast<size_t>(stop - start);
-  // Mapped only where it can be read safely; else every segment is read.
-  const Mapping mapping(descriptor, start, span);
-  std::optional<BusGuard> guard;
-  if (mapping.Mapped()) guard.emplace(mapping.Begin(), mapping.Length());
-  DirectReader reader(descriptor, static_cast<size_t>(std::min<int64_t>(kSearchSegment, span)));
-
-  // Each segment is searched together with the first length - 1 bytes of the
-  // one above it, so that a copy across their border is found.
-  const size_t overlap = length - 1;
-  const std::unique_ptr<uint8_t[]> head(new (std::nothrow) uint8_t[overlap + 1]);
-  if (!head) return ENOMEM;
-  size_t carried = 0;
-  for (int64_t high = stop; high > start;) {
-    // Segments lie on multiples of their size, as direct reads want them.
-    const int64_t low = std::max(start, (high - 1) / kSearchSegment * kSearchSegment);
-    const auto count = static_cast<size_t>(high - low);
-    const uint8_t* bytes = nullptr;
-    if (mapping.Mapped() && InPageCache(descriptor, mapping.At(low), low, count)) {
-      bytes = mapping.At(low);
-      // The bytes carried are the mapping's own next ones.
-      carried = static_cast<size_t>(std::min<int64_t>(overlap, stop - high));
-    } else {
-      uint8_t* read = nullptr;
-      size_t got = 0;
-      if (const int error = reader.Read(low, count, overlap, read, got)) return error;
-      if (got < count) {
-        cut = true;
-        return 0;
-      }
-      std::memcpy(read + count, head.get(), carried);
-      bytes = read;
-    }
-    const int64_t index = dos::LastIndexOf(bytes, count + carried, pattern, length);
-    carried = std::min(overlap, count);
-    std::memcpy(head.get(), bytes, carried);
-    // A cut leaves zeros in the last page that remains, where no fault tells
-    // of it, so the size is asked again once the bytes have been looked at.
-    if (fstat(descriptor, &info) != 0) return errno;
-    if (guard && guard->Faulted()) {
-      if (const int error = MappedFaultCause(descriptor, mapping.OffsetOf(guard->FirstFault())))
-        return error;
+  HostSegments segments(descriptor, start, stop);
+  const dos::BackwardSearchEnd end = dos::SearchBackward(segments, start, stop, pattern, length);
+  switch (end.kind) {
+    case dos::BackwardSearchEnd::Kind::Searched:
+      found = end.found;
+      return 0;
+    case dos::BackwardSearchEnd::Kind::Cut:
       cut = true;
       return 0;
-    }
-    if (info.st_size < high) {
-      cut = true;
-      return 0;
-    }
-    if (index >= 0) {
-      found = low + index;
-      return 0;
-    }
-    high = low;
+    case dos::BackwardSearchEnd::Kind::Failed:
+      return end.error;
+    case dos::BackwardSearchEnd::Kind::OutOfMemory:
+      break;
   }
-  return 0;
+  return ENOMEM;
 }
 
 }  // namespace platform::posix

@@ -1,19 +1,18 @@
 // The backward search of a host file for the last copy of a pattern, at the
-// speed the machine reads: the file is mapped, and walked from the end in
-// segments. A segment the page cache holds is searched in the mapping, where
-// no byte is copied; one it does not hold is read straight from the disk
-// (direct_reader.h), which a search that looks at each byte once gains most
-// from. A file cut short by another program meanwhile ends the search (cut),
-// and never the process (bus_guard.h); a page the disk cannot read ends it
-// with the read's error.
+// speed the machine reads: the search every host runs (backward_search.h)
+// over a mapping of the file. A segment the page cache holds is searched in
+// the mapping, where no byte is copied; one it does not hold is read straight
+// from the disk (direct_reader.h), which a search that looks at each byte
+// once gains most from, while the segment above it is searched. A file cut
+// short by another program meanwhile ends the search (cut), and never the
+// process (bus_guard.h); a page the disk cannot read ends it with the read's
+// error.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace platform::posix {
-
-inline constexpr int64_t kSearchSegment = int64_t{4} << 20;
 
 // found becomes the offset of the last copy of pattern[0, length) whose bytes
 // lie in [start, stop) of descriptor's file, or -1. cut is true when the file

@@ -21,6 +21,7 @@
 #include "common/exe_patcher.h"
 #include "common/settings_block.h"
 #include "disk_temp_dir.h"
+#include "dos/backward_search.h"
 #include "dos/byte_search.h"
 #include "dos/dos_wrapper.h"
 #include "platform/posix/bus_guard.h"
@@ -35,7 +36,7 @@ using testing_support::TempDir;
 using testing_support::TempDrives;
 using testing_support::WriteFile;
 
-constexpr int64_t kSegment = kSearchSegment;
+constexpr int64_t kSegment = dos::kSearchSegment;
 const uint8_t kPattern[] = {0x05, 'P', 'H', 'O', 'N', 'E'};
 constexpr size_t kLength = sizeof kPattern;
 

@@ -44,11 +44,6 @@ std::optional<std::string> DosCore::NamedHostName(const DosPath& parsed, size_t 
   return std::nullopt;
 }
 
-void DosCore::Enter(std::string_view path, uint8_t drive, const std::vector<std::string>& names) {
-  current_.Enter(drive, names);
-  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(drive);
-}
-
 ErrorCode DosCore::Create(std::string_view path, Handle& handle) {
   return MakeFile(path, /*fresh=*/false, handle);
 }
@@ -144,6 +139,12 @@ bool DosCore::IsFileAt(Handle handle, std::string_view path) {
   return file != nullptr && IsHostFileAt(*file, path);
 }
 
+ErrorCode DosCore::DeleteOnInterrupt(std::string_view path) {
+  if (!path.empty()) return MarkForInterrupt(path);
+  ClearInterruptMark();
+  return kOk;
+}
+
 ErrorCode DosCore::Identify(Handle handle, FileIdentity& identity) {
   HostFile* file = FindFile(handle);
   return file == nullptr ? kInvalidHandle : file->Identify(identity);
@@ -174,6 +175,16 @@ ErrorCode DosCore::CurrentDir(uint8_t drive, std::string& path) {
   const auto index = current_.Index(drive);
   if (!index || !HasFolder(*index)) return kInvalidDrive;
   path = current_.Path(*index);
+  return kOk;
+}
+
+ErrorCode DosCore::ChangeDir(std::string_view path) {
+  uint8_t drive = 0;
+  std::vector<std::string> names;
+  if (const ErrorCode error = FindFolder(path, drive, names); error != kOk) return error;
+  current_.Enter(drive, names);
+  // A path with a drive letter selects that drive too.
+  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(drive);
   return kOk;
 }
 

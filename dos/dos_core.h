@@ -1,25 +1,28 @@
 // What every host's Dos does alike, written once over the calls of its host:
-// the flow of Create and CreateNew (below), the handle table and the calls on a handle (an unknown
-// or closed handle gives kInvalidHandle; a file opened on a read-only drive refuses SetStamp and
-// SetExecutable with kAccessDenied; a stamp that SetStamp gave is given again at Close, since a
-// later write may have moved it), the drive table and the current directories (CurrentDrive,
-// SelectDrive, CurrentDir, where a Dos starts, what ChangeDir leaves behind), a file named on the
-// command line (NameHostFile), and the tails of FreeBytes and Today. A host's Dos derives from it
-// and gives it only what asks its system: its open files (HostFile, host_file.h), whether a drive's
-// folder can be had, the free bytes below it, and the local time.
+// - the handle table and the calls on a handle: an unknown or closed handle
+//   gives kInvalidHandle; a file opened on a read-only drive refuses SetStamp
+//   and SetExecutable with kAccessDenied; a stamp that SetStamp gave is given
+//   again at Close, since a later write may have moved it;
+// - the flow of Create and CreateNew: on a read-only drive kAccessDenied; a
+//   name that exists gives CreateNew kFileExists (80) and is left as it is;
+//   for Create an existing name must be a plain file that may be written (for
+//   a free name, its folder one that takes new names), else kAccessDenied. The
+//   host then makes the file in one step with its check: a name put there
+//   since the look gives CreateNew kFileExists and Create kAccessDenied, and
+//   nothing that took the name is ever written through;
+// - the drive table and the current directories: CurrentDrive, SelectDrive,
+//   CurrentDir, where a Dos starts, and ChangeDir once the host found the
+//   folder; a file named on the command line (NameHostFile);
+// - the tails of FreeBytes and Today.
+// A host's Dos derives from it and gives it only what asks its system: its
+// open files (HostFile, host_file.h), the steps of making a file, the folder
+// a path names, whether a drive's folder can be had, the free bytes below it,
+// and the local time.
 //
 // Drives are numbered as Dos numbers them (dos.h). Nothing here calls the host
 // but through those hooks; a failed hook is a DOS result as Dos states it
 // (kInvalidDrive, -1, the first stamp date). The files still open when the
 // Dos ends are closed then.
-//
-// Create and CreateNew: on a read-only drive kAccessDenied; a name that exists
-// gives CreateNew kFileExists (80) and is left as it is; for Create an existing
-// name must be a plain file that may be written (its folder, for a free name,
-// one that takes new names), else kAccessDenied. The host then makes the file
-// in one step with its check: a name put there since the look gives CreateNew
-// kFileExists and Create kAccessDenied, and nothing that took the name is ever
-// written through.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +66,7 @@ class DosCore : public Dos {
   ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
   bool IsFileAt(Handle handle, std::string_view path) override;
+  ErrorCode DeleteOnInterrupt(std::string_view path) override;
   ErrorCode Identify(Handle handle, FileIdentity& identity) override;
   ErrorCode GetExecutable(Handle handle, bool& executable) override;
   ErrorCode SetExecutable(Handle handle, bool executable) override;
@@ -70,6 +74,7 @@ class DosCore : public Dos {
   uint8_t CurrentDrive() override;
   ErrorCode SelectDrive(uint8_t drive) override;
   ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
+  ErrorCode ChangeDir(std::string_view path) override;
   int32_t FreeBytes(uint8_t drive) override;
   DosDate Today() override;
 
@@ -130,10 +135,6 @@ class DosCore : public Dos {
   // The host name (UTF-8) that NameHostFile gave the name at index of parsed;
   // nullopt for every other name.
   std::optional<std::string> NamedHostName(const DosPath& parsed, size_t index) const;
-  // What ChangeDir leaves once the host found names (from the root of drive)
-  // to be a folder: the drive's directory, and the current drive too when
-  // path begins with a drive letter and a colon.
-  void Enter(std::string_view path, uint8_t drive, const std::vector<std::string>& names);
   bool IsReadOnlyDrive(uint8_t drive) const {
     return drives_.IsReadOnly(static_cast<char>('A' + drive));
   }
@@ -166,6 +167,16 @@ class DosCore : public Dos {
   ErrorCode MakeFile(std::string_view path, bool fresh, Handle& handle);
   // Whether the open file is still the file that path names now (IsFileAt).
   virtual bool IsHostFileAt(HostFile& file, std::string_view path) = 0;
+  // The folder path names, as ChangeDir reaches it: its drive (0 A:, ...)
+  // and its names from the drive's root. kPathNotFound for a missing name or
+  // one that is no folder, else the code that refuses path.
+  virtual ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                               std::vector<std::string>& names) = 0;
+  // Marks the host file that path (a DOS path, never empty) names for
+  // DeleteOnInterrupt, in place of any mark before; the DOS code that refuses
+  // path otherwise. ClearInterruptMark takes the mark away.
+  virtual ErrorCode MarkForInterrupt(std::string_view path) = 0;
+  virtual void ClearInterruptMark() = 0;
   // Whether the folder of drive (0 A:, ...) can be had now.
   virtual bool HasFolder(uint8_t drive) = 0;
   // The bytes a program may still write below drive's folder; nullopt when

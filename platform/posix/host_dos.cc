@@ -521,11 +521,11 @@ ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
   return kOk;
 }
 
-ErrorCode HostDos::DeleteOnInterrupt(std::string_view path) {
-  if (path.empty()) {
-    MarkForRemovalOnSignal({});
-    return kOk;
-  }
+void HostDos::ClearInterruptMark() {
+  MarkForRemovalOnSignal({});
+}
+
+ErrorCode HostDos::MarkForInterrupt(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   MarkForRemovalOnSignal(resolved.hostPath);
@@ -538,7 +538,8 @@ bool HostDos::HasFolder(uint8_t drive) {
   return Drives().Root(static_cast<char>('A' + drive)).has_value();
 }
 
-ErrorCode HostDos::ChangeDir(std::string_view path) {
+ErrorCode HostDos::FindFolder(std::string_view path, uint8_t& drive,
+                              std::vector<std::string>& names) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
     return error;
@@ -550,7 +551,8 @@ ErrorCode HostDos::ChangeDir(std::string_view path) {
   if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISDIR(info.st_mode))
     return kPathNotFound;
-  Enter(path, resolved.drive, resolved.names);
+  drive = resolved.drive;
+  names = std::move(resolved.names);
   return kOk;
 }
 

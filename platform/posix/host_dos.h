@@ -2,9 +2,11 @@
 // DOS names are matched case-insensitively against host names (an exact match
 // first), and host errors become DOS error codes in one table.
 //
-// The current drive and each drive's current directory live in this object;
-// the process's own working directory is never changed. Host descriptors are
-// opened close-on-exec and owned here; the destructor closes any still open.
+// What every host's Dos does alike (the drives and current directories, the
+// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// this keeps what calls the host. The process's own working directory is
+// never changed. Host descriptors are opened close-on-exec and owned by their
+// handles; the destructor closes any still open.
 //
 // What the host gives DOS meaning for:
 // - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that
@@ -40,9 +42,6 @@
 
 #include <sys/types.h>
 
-#include <array>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,10 +69,8 @@ class HostDos : public dos::DosCore {
                           uint16_t length, int64_t& found) override;
   dos::ErrorCode Delete(std::string_view path) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
 
-  dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
   dos::ErrorCode RemoveDir(std::string_view path) override;
   dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
@@ -114,6 +111,10 @@ class HostDos : public dos::DosCore {
   OpenFile* Find(dos::Handle handle);
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
+  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                            std::vector<std::string>& names) override;
+  dos::ErrorCode MarkForInterrupt(std::string_view path) override;
+  void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override;
   std::optional<uint64_t> HostFreeBytes(uint8_t drive) override;
   bool LocalNow(dos::LocalTime& now) override;

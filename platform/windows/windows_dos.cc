@@ -447,31 +447,6 @@ bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
   return open && open == IdOf(path);
 }
 
-ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
-  const bool writable = access != Access::ReadOnly;
-  if (writable &&
-      ((resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyDrive(resolved)))
-    return kAccessDenied;
-
-  const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
-                        : access == Access::WriteOnly ? GENERIC_WRITE
-                                                      : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
-  // Checked again on what was opened, in case the name was moved meanwhile.
-  if (!IsFileIn(file, resolved.rootFinalPath)) {
-    CloseHandle(file);
-    return kAccessDenied;
-  }
-  handle = Adopt(std::make_unique<OpenFile>(file, writable), OnReadOnlyDrive(resolved));
-  return kOk;
-}
-
 ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
                                    std::unique_ptr<HostFile>& file) {
   Resolved resolved;
@@ -513,6 +488,31 @@ ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow
   return kOk;
 }
 
+ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
+  if (!resolved.exists) return kFileNotFound;
+  if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
+  const bool writable = access != Access::ReadOnly;
+  if (writable &&
+      ((resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyDrive(resolved)))
+    return kAccessDenied;
+
+  const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
+                        : access == Access::WriteOnly ? GENERIC_WRITE
+                                                      : GENERIC_READ | GENERIC_WRITE;
+  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+  // Checked again on what was opened, in case the name was moved meanwhile.
+  if (!IsFileIn(file, resolved.rootFinalPath)) {
+    CloseHandle(file);
+    return kAccessDenied;
+  }
+  handle = Adopt(std::make_unique<OpenFile>(file, writable), OnReadOnlyDrive(resolved));
+  return kOk;
+}
+
 ErrorCode WindowsDos::Delete(std::string_view path) {
   Resolved resolved;
   // A link that leads out is refused like any other use of it: Windows would
@@ -542,27 +542,17 @@ ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
              : LastError(HostOp::Rename);
 }
 
-ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
-  if (path.empty()) {
-    MarkForDeletionOnClose({});
-    return kOk;
-  }
+void WindowsDos::ClearInterruptMark() {
+  MarkForDeletionOnClose({});
+}
+
+ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
 }
 
 // Drives and directories --------------------------------------------------------
-
-ErrorCode WindowsDos::ChangeDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
-  Enter(path, resolved.drive, resolved.names);
-  return kOk;
-}
 
 ErrorCode WindowsDos::MakeDir(std::string_view path) {
   Resolved resolved;
@@ -608,6 +598,18 @@ ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entr
   } while (FindNextFileW(search, &data));
   FindClose(search);
   entries = std::move(found);
+  return kOk;
+}
+
+ErrorCode WindowsDos::FindFolder(std::string_view path, uint8_t& drive,
+                                 std::vector<std::string>& names) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
+    return error;
+  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return kPathNotFound;
+  drive = resolved.drive;
+  names = std::move(resolved.names);
   return kOk;
 }
 

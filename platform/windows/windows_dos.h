@@ -2,9 +2,11 @@
 // the real drives: windows_drive_map.h), files go through the wide Win32 calls,
 // and Windows errors become DOS error codes in one table (windows_error.h).
 //
-// The current drive and each drive's current directory live in this object;
-// the process's own current directory is never changed. Windows handles are
-// owned here; the destructor closes any still open. Making one turns off
+// What every host's Dos does alike (the drives and current directories, the
+// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// this keeps what calls Windows. The process's own current directory is never
+// changed. Windows handles are owned by their DOS handles; the destructor
+// closes any still open. Making one turns off
 // Windows' dialogs for drives without a disk in the whole process (such a
 // drive then answers with a DOS error code), and installs the handler that
 // deletes the file DeleteOnInterrupt marks when the program is ended from
@@ -52,10 +54,7 @@
 //   fails (kAccessDenied), not only locking it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,9 +80,7 @@ class WindowsDos : public dos::DosCore {
   dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
 
-  dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
   dos::ErrorCode RemoveDir(std::string_view path) override;
   dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
@@ -92,7 +89,7 @@ class WindowsDos : public dos::DosCore {
   // in the "\\?\" form the calls get) that a DOS path names, for messages,
   // or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
-  // SetBeforeCreate (dos_core.h) runs between finding where a new file goes
+  // For tests, SetBeforeCreate (dos_core.h) runs between finding where a new file goes
   // and creating it, where another program may swap a folder on the way for a
   // link that leads out of the drive; a file that then lands outside is
   // removed again.
@@ -143,6 +140,10 @@ class WindowsDos : public dos::DosCore {
   // volume and file index), however path reaches it.
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
+  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                            std::vector<std::string>& names) override;
+  dos::ErrorCode MarkForInterrupt(std::string_view path) override;
+  void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override { return RootOf(drive).has_value(); }
   std::optional<uint64_t> HostFreeBytes(uint8_t drive) override;
   bool LocalNow(dos::LocalTime& now) override;

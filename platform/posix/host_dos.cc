@@ -27,7 +27,6 @@ using namespace dos;
 
 namespace {
 
-constexpr Handle kFirstHandle = 5;  // 0..4 are DOS's standard devices
 constexpr size_t kHostNameMax = 255;
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -88,9 +87,9 @@ bool LiesIn(const std::string& path, const std::string& folder) {
   return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
 
-DosDateTime StampTimeOf(const std::tm& local) {
-  return ClampedDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec);
+LocalTime LocalTimeOf(const std::tm& local) {
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min,         local.tm_sec,     local.tm_wday};
 }
 
 timespec StampToTime(uint32_t stamp) {
@@ -113,7 +112,154 @@ ErrorCode ApplyStamp(int descriptor, uint32_t stamp) {
 
 }  // namespace
 
-HostDos::HostDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
+class HostDos::OpenFile : public HostFile {
+ public:
+  OpenFile(HostDos& owner, int open) : descriptor(open), owner_(owner) {
+    struct stat info;
+    if (fstat(descriptor, &info) == 0) {
+      device = info.st_dev;
+      inode = info.st_ino;
+    }
+  }
+
+  ~OpenFile() override {
+    if (descriptor >= 0) close(descriptor);
+  }
+
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  ErrorCode Read(void* buffer, uint32_t count, uint32_t& got) override {
+    size_t total = 0;
+    const uint8_t* lent = nullptr;
+    const int error = readAhead.Lend(descriptor, position_, buffer, count, lent, total);
+    if (error != 0) return HostErrorToDos(error, HostOp::Read);
+    position_ += static_cast<int64_t>(total);
+    if (total > 0 && lent != buffer) std::memcpy(buffer, lent, total);
+    got = static_cast<uint32_t>(total);
+    return kOk;
+  }
+
+  ErrorCode Write(const void* buffer, uint32_t count, uint32_t& written) override {
+    owner_.ForgetReadAheadOf(*this);
+    const auto* bytes = static_cast<const char*>(buffer);
+    uint32_t total = 0;
+    ErrorCode error = kOk;
+    while (total < count) {
+      const ssize_t n =
+          pwrite(descriptor, bytes + total, count - total, static_cast<off_t>(position_));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = HostErrorToDos(errno, HostOp::Write);
+        break;
+      }
+      if (n == 0) break;
+      total += static_cast<uint32_t>(n);
+      position_ += n;
+    }
+    written = total;
+    return error;
+  }
+
+  ErrorCode Seek(int64_t offset, SeekFrom from, int64_t& position) override {
+    int64_t origin = 0;
+    if (from == SeekFrom::Current) {
+      origin = position_;
+    } else if (from == SeekFrom::End) {
+      struct stat info;
+      if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Seek);
+      origin = info.st_size;
+    }
+    // As the host's own seek: no position before the start or beyond what an offset holds.
+    if ((offset > 0 && origin > INT64_MAX - offset) || origin + offset < 0) {
+      return HostErrorToDos(offset > 0 ? EOVERFLOW : EINVAL, HostOp::Seek);
+    }
+    position_ = origin + offset;
+    position = position_;
+    return kOk;
+  }
+
+  ErrorCode Commit() override {
+    return fsync(descriptor) == 0 ? kOk : HostErrorToDos(errno, HostOp::Commit);
+  }
+
+  ErrorCode Lock() override {
+    // Closing the handle ends the lock.
+    while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Lock);
+    }
+    return kOk;
+  }
+
+  ErrorCode Unlock() override {
+    while (flock(descriptor, LOCK_UN) != 0) {
+      if (errno != EINTR) return HostErrorToDos(errno, HostOp::Lock);
+    }
+    return kOk;
+  }
+
+  ErrorCode GetStamp(uint32_t& stamp) override {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Stamp);
+    std::tm local{};
+    if (localtime_r(&info.st_mtime, &local) == nullptr)
+      return HostErrorToDos(EOVERFLOW, HostOp::Stamp);
+    stamp = PackStamp(StampTimeOf(LocalTimeOf(local)));
+    return kOk;
+  }
+
+  ErrorCode SetStamp(uint32_t stamp) override { return ApplyStamp(descriptor, stamp); }
+
+  ErrorCode Identify(FileIdentity& identity) override {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+    identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                            static_cast<uint32_t>(info.st_nlink)};
+    return kOk;
+  }
+
+  ErrorCode GetExecutable(bool& executable) override {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+    executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    return kOk;
+  }
+
+  ErrorCode SetExecutable(bool executable) override {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
+    mode_t mode = info.st_mode & 07777;
+    // Whoever may read the file may run it, as chmod +x does under the usual umask.
+    mode = executable ? mode | ((mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2) | S_IXUSR
+                      : mode & ~static_cast<mode_t>(S_IXUSR | S_IXGRP | S_IXOTH);
+    return fchmod(descriptor, mode) == 0 ? kOk : HostErrorToDos(errno, HostOp::Attributes);
+  }
+
+  ErrorCode Close() override {
+    const int closing = descriptor;
+    descriptor = -1;
+    // The descriptor is gone even when close reports EINTR.
+    if (close(closing) != 0 && errno != EINTR) return HostErrorToDos(errno, HostOp::Close);
+    return kOk;
+  }
+
+  int descriptor = -1;
+  // Which host file it is, so that a write drops what other handles of the
+  // same file hold read ahead, and only that; 0 and 0 when unknown.
+  dev_t device = 0;
+  ino_t inode = 0;
+  ReadAhead readAhead;
+
+ private:
+  HostDos& owner_;
+  // The file pointer is kept here: reads and writes name their offset, so a
+  // read served from the read-ahead costs no host call.
+  int64_t position_ = 0;
+};
+
+// Z: until the start finds better.
+HostDos::HostDos(DriveMap drives, std::string hostCwd) : DosCore(std::move(drives), 25) {
   if (hostCwd.empty()) {
     if (char* cwd = getcwd(nullptr, 0)) {
       hostCwd = cwd;
@@ -122,64 +268,37 @@ HostDos::HostDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drive
   }
   const std::string cwd = Canonical(hostCwd);
 
-  std::optional<uint8_t> best;
-  std::string bestRoot;
-  for (uint8_t drive = 0; drive < 26; ++drive) {
-    const auto mountPoint = drives_.MountPoint(static_cast<char>('A' + drive));
-    if (!mountPoint) continue;
-    const std::string root = Canonical(*mountPoint);
-    if (LiesIn(cwd, root) && (!best || root.size() > bestRoot.size())) {
-      best = drive;
-      bestRoot = root;
-    }
-  }
-  if (best) {
-    current_.SetDrive(*best);
-    std::vector<std::string> names;
-    for (const auto& name : std::filesystem::path(cwd.substr(bestRoot.size())).relative_path())
-      names.push_back(Utf8ToCp437(name.string()));
-    current_.Enter(*best, names);
-  } else if (const auto first = CurrentDirs::FirstMounted(drives_, 25)) {
-    current_.SetDrive(*first);
-  }
-}
-
-HostDos::~HostDos() {
-  for (const auto& [handle, file] : files_) close(file.descriptor);
-}
-
-Handle HostDos::Adopt(int descriptor) {
-  // The lowest free handle, as DOS gives them.
-  Handle handle = kFirstHandle;
-  while (files_.count(handle) != 0) ++handle;
-  OpenFile& file = files_[handle] = OpenFile{descriptor, std::nullopt};
-  struct stat info;
-  if (fstat(descriptor, &info) == 0) {
-    file.device = info.st_dev;
-    file.inode = info.st_ino;
-  }
-  return handle;
+  Start(
+      [&](uint8_t drive) -> std::optional<StartPlace> {
+        const auto mountPoint = Drives().MountPoint(static_cast<char>('A' + drive));
+        if (!mountPoint) return std::nullopt;
+        const std::string root = Canonical(*mountPoint);
+        if (!LiesIn(cwd, root)) return std::nullopt;
+        StartPlace place{root.size(), {}};
+        for (const auto& name : std::filesystem::path(cwd.substr(root.size())).relative_path())
+          place.names.push_back(Utf8ToCp437(name.string()));
+        return place;
+      },
+      25);
 }
 
 void HostDos::ForgetReadAheadOf(const OpenFile& written) {
   const bool known = written.device != 0 || written.inode != 0;
-  for (auto& [handle, file] : files_) {
+  ForEachFile([&](HostFile& open) {
+    auto& file = static_cast<OpenFile&>(open);
     if (!known || (file.device == written.device && file.inode == written.inode))
-      file.readAhead->Forget();
-  }
+      file.readAhead.Forget();
+  });
 }
 
 HostDos::OpenFile* HostDos::Find(Handle handle) {
-  const auto it = files_.find(handle);
-  return it == files_.end() ? nullptr : &it->second;
+  return static_cast<OpenFile*>(FindFile(handle));
 }
 
 ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolved) {
   DosPath parsed;
-  const ErrorCode error = ParseDosPath(
-      dosPath, current_.Drive(), [this](uint8_t drive) { return current_.Dir(drive); }, parsed);
-  if (error != kOk) return error;
-  const auto root = drives_.Root(static_cast<char>('A' + parsed.drive));
+  if (const ErrorCode error = Parse(dosPath, parsed); error != kOk) return error;
+  const auto root = Drives().Root(static_cast<char>('A' + parsed.drive));
   if (!root) return kPathNotFound;
 
   // Names come from DOS and hold no separators, and ".." was applied above,
@@ -196,9 +315,8 @@ ErrorCode HostDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolv
     const bool last = i + 1 == parsed.names.size();
     result.hostFolder = result.hostPath;
     std::string hostName;
-    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
-        DosUpperCase(name) == named_->dosName) {
-      hostName = named_->hostName;
+    if (const std::optional<std::string> named = NamedHostName(parsed, i)) {
+      hostName = *named;
     } else if (const ErrorCode error = FindHostName(result.hostPath, name, op, hostName);
                error != kOk) {
       return error;
@@ -241,11 +359,10 @@ bool HostDos::SameFile(std::string_view first, std::string_view second) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool HostDos::IsFileAt(Handle handle, std::string_view path) {
-  const OpenFile* file = Find(handle);
+bool HostDos::IsHostFileAt(HostFile& opened, std::string_view path) {
+  const auto* file = static_cast<const OpenFile*>(&opened);
   Resolved resolved;
-  if (file == nullptr || Resolve(path, HostOp::Open, resolved) != kOk || !resolved.exists)
-    return false;
+  if (Resolve(path, HostOp::Open, resolved) != kOk || !resolved.exists) return false;
   ConfinedEntry entry;
   struct stat named, open;
   return Confine(resolved, true, HostOp::Open, entry) == kOk &&
@@ -282,50 +399,40 @@ ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
     close(descriptor);
     return kAccessDenied;
   }
-  handle = Adopt(descriptor);
-  files_[handle].readOnlyDrive = OnReadOnlyDrive(resolved);
+  handle = Adopt(std::make_unique<OpenFile>(*this, descriptor), OnReadOnlyDrive(resolved));
   return kOk;
 }
 
-ErrorCode HostDos::Create(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/false, handle);
-}
-
-ErrorCode HostDos::CreateNew(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/true, handle);
-}
-
-ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
+ErrorCode HostDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
+                                std::unique_ptr<HostFile>& file) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
+  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
   ConfinedEntry entry;
   if (const ErrorCode error = Confine(resolved, true, HostOp::Create, entry); error != kOk)
     return error;
   struct stat info;
   const bool existed = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  bool writable = false;
   if (existed) {
-    if (fresh) return kFileExists;
-    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
+    writable = S_ISREG(info.st_mode) && !IsReadOnly(info);
   } else {
     if (errno != ENOENT) return HostErrorToDos(errno, HostOp::Create);
     if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
-    if (IsReadOnly(info)) return kAccessDenied;
+    writable = !IsReadOnly(info);
   }
-  // A free name is made with O_EXCL, which makes the check above one step with
-  // the creation: a name put there meanwhile, a link included, fails it. An
+  if (const ErrorCode error = flow.OnLook(existed, writable); error != kOk) return error;
+  // A free name is made with O_EXCL, which makes the look one step with the
+  // creation: a name put there meanwhile, a link included, fails it. An
   // existing file is checked again on what was opened, and only then cut:
   // whatever took its name meanwhile (a pipe, which the non-blocking open does
   // not wait on, or a read-only file linked there) is refused as it stands.
-  if (beforeCreate_) beforeCreate_();
   const int descriptor = openat(
       entry.folder, entry.name.c_str(),
       O_RDWR | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
       0666);
-  if (descriptor < 0) {
-    if (errno == EEXIST) return fresh ? kFileExists : kAccessDenied;
-    return HostErrorToDos(errno, HostOp::Create);
-  }
+  if (descriptor < 0)
+    return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, HostOp::Create);
   entry = ConfinedEntry();
   // A file made just now may be read-only by the umask; it is still ours.
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (existed && IsReadOnly(info)) ||
@@ -338,23 +445,10 @@ ErrorCode HostDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
     close(descriptor);
     return error;
   }
-  handle = Adopt(descriptor);
+  auto made = std::make_unique<OpenFile>(*this, descriptor);
   // Cutting the file took away what other handles of it hold read ahead.
-  ForgetReadAheadOf(files_[handle]);
-  return kOk;
-}
-
-ErrorCode HostDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  size_t total = 0;
-  const uint8_t* lent = nullptr;
-  const int error =
-      file->readAhead->Lend(file->descriptor, file->position, buffer, count, lent, total);
-  if (error != 0) return HostErrorToDos(error, HostOp::Read);
-  file->position += static_cast<int64_t>(total);
-  if (total > 0 && lent != buffer) std::memcpy(buffer, lent, total);
-  got = static_cast<uint32_t>(total);
+  ForgetReadAheadOf(*made);
+  file = std::move(made);
   return kOk;
 }
 
@@ -368,109 +462,6 @@ ErrorCode HostDos::FindLast(Handle handle, int64_t start, int64_t stop, const ui
     return HostErrorToDos(error, HostOp::Read);
   if (cut) return kShortRead;
   found = at;
-  return kOk;
-}
-
-ErrorCode HostDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  ForgetReadAheadOf(*file);
-  const auto* bytes = static_cast<const char*>(buffer);
-  uint32_t total = 0;
-  ErrorCode error = kOk;
-  while (total < count) {
-    const ssize_t n =
-        pwrite(file->descriptor, bytes + total, count - total, static_cast<off_t>(file->position));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = HostErrorToDos(errno, HostOp::Write);
-      break;
-    }
-    if (n == 0) break;
-    total += static_cast<uint32_t>(n);
-    file->position += n;
-  }
-  written = total;
-  return error;
-}
-
-ErrorCode HostDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  int64_t origin = 0;
-  if (from == SeekFrom::Current) {
-    origin = file->position;
-  } else if (from == SeekFrom::End) {
-    struct stat info;
-    if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Seek);
-    origin = info.st_size;
-  }
-  // As the host's own seek: no position before the start or beyond what an offset holds.
-  if ((offset > 0 && origin > INT64_MAX - offset) || origin + offset < 0) {
-    return HostErrorToDos(offset > 0 ? EOVERFLOW : EINVAL, HostOp::Seek);
-  }
-  file->position = origin + offset;
-  position = file->position;
-  return kOk;
-}
-
-ErrorCode HostDos::Commit(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  return fsync(file->descriptor) == 0 ? kOk : HostErrorToDos(errno, HostOp::Commit);
-}
-
-ErrorCode HostDos::Close(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  const OpenFile closing = *file;
-  files_.erase(handle);
-  // DOS keeps a date and time that was set even when the file was written
-  // after it; the host moved it with the write, so it is given again.
-  if (closing.stamp) ApplyStamp(closing.descriptor, *closing.stamp);
-  // The descriptor is gone even when close reports EINTR.
-  if (close(closing.descriptor) != 0 && errno != EINTR) return HostErrorToDos(errno, HostOp::Close);
-  return kOk;
-}
-
-ErrorCode HostDos::Lock(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  // Closing the handle ends the lock.
-  while (flock(file->descriptor, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EWOULDBLOCK ? kLockViolation : HostErrorToDos(errno, HostOp::Lock);
-  }
-  return kOk;
-}
-
-ErrorCode HostDos::Unlock(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  while (flock(file->descriptor, LOCK_UN) != 0) {
-    if (errno != EINTR) return HostErrorToDos(errno, HostOp::Lock);
-  }
-  return kOk;
-}
-
-ErrorCode HostDos::GetStamp(Handle handle, uint32_t& stamp) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  struct stat info;
-  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Stamp);
-  std::tm local{};
-  if (localtime_r(&info.st_mtime, &local) == nullptr)
-    return HostErrorToDos(EOVERFLOW, HostOp::Stamp);
-  stamp = PackStamp(StampTimeOf(local));
-  return kOk;
-}
-
-ErrorCode HostDos::SetStamp(Handle handle, uint32_t stamp) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  if (file->readOnlyDrive) return kAccessDenied;
-  if (const ErrorCode error = ApplyStamp(file->descriptor, stamp); error != kOk) return error;
-  file->stamp = stamp;
   return kOk;
 }
 
@@ -530,69 +521,25 @@ ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
   return kOk;
 }
 
-ErrorCode HostDos::DeleteOnInterrupt(std::string_view path) {
-  if (path.empty()) {
-    MarkForRemovalOnSignal({});
-    return kOk;
-  }
+void HostDos::ClearInterruptMark() {
+  MarkForRemovalOnSignal({});
+}
+
+ErrorCode HostDos::MarkForInterrupt(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   MarkForRemovalOnSignal(resolved.hostPath);
   return kOk;
 }
 
-ErrorCode HostDos::Identify(Handle handle, FileIdentity& identity) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  struct stat info;
-  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
-  identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                          static_cast<uint32_t>(info.st_nlink)};
-  return kOk;
-}
-
-ErrorCode HostDos::GetExecutable(Handle handle, bool& executable) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  struct stat info;
-  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
-  executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
-  return kOk;
-}
-
-ErrorCode HostDos::SetExecutable(Handle handle, bool executable) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  if (file->readOnlyDrive) return kAccessDenied;
-  struct stat info;
-  if (fstat(file->descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
-  mode_t mode = info.st_mode & 07777;
-  // Whoever may read the file may run it, as chmod +x does under the usual umask.
-  mode = executable ? mode | ((mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2) | S_IXUSR
-                    : mode & ~static_cast<mode_t>(S_IXUSR | S_IXGRP | S_IXOTH);
-  return fchmod(file->descriptor, mode) == 0 ? kOk : HostErrorToDos(errno, HostOp::Attributes);
-}
-
 // Drives and directories --------------------------------------------------------
 
-uint8_t HostDos::CurrentDrive() {
-  return current_.Drive();
+bool HostDos::HasFolder(uint8_t drive) {
+  return Drives().Root(static_cast<char>('A' + drive)).has_value();
 }
 
-ErrorCode HostDos::SelectDrive(uint8_t drive) {
-  if (drive >= 26 || !drives_.Root(static_cast<char>('A' + drive))) return kInvalidDrive;
-  current_.SetDrive(drive);
-  return kOk;
-}
-
-ErrorCode HostDos::CurrentDir(uint8_t drive, std::string& path) {
-  const auto index = current_.Index(drive);
-  if (!index || !drives_.Root(static_cast<char>('A' + *index))) return kInvalidDrive;
-  path = current_.Path(*index);
-  return kOk;
-}
-
-ErrorCode HostDos::ChangeDir(std::string_view path) {
+ErrorCode HostDos::FindFolder(std::string_view path, uint8_t& drive,
+                              std::vector<std::string>& names) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
     return error;
@@ -604,8 +551,8 @@ ErrorCode HostDos::ChangeDir(std::string_view path) {
   if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISDIR(info.st_mode))
     return kPathNotFound;
-  current_.Enter(resolved.drive, resolved.names);
-  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(resolved.drive);
+  drive = resolved.drive;
+  names = std::move(resolved.names);
   return kOk;
 }
 
@@ -681,32 +628,23 @@ ErrorCode HostDos::ListDir(std::string_view path, std::vector<DirEntry>& entries
   return kOk;
 }
 
-int32_t HostDos::FreeBytes(uint8_t drive) {
-  const auto index = current_.Index(drive);
-  if (!index) return -1;
-  const auto root = drives_.Root(static_cast<char>('A' + *index));
+std::optional<uint64_t> HostDos::HostFreeBytes(uint8_t drive) {
+  const auto root = Drives().Root(static_cast<char>('A' + drive));
   struct statvfs info;
-  if (!root || statvfs(root->c_str(), &info) != 0) return -1;
-  if (drives_.IsReadOnly(static_cast<char>('A' + *index))) return 0;
-  constexpr uint64_t kMax = INT32_MAX;
+  if (!root || statvfs(root->c_str(), &info) != 0) return std::nullopt;
   const uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  if (unit != 0 && info.f_bavail > kMax / unit) return INT32_MAX;
-  return static_cast<int32_t>(info.f_bavail * unit);
+  if (unit != 0 && info.f_bavail > UINT64_MAX / unit) return UINT64_MAX;
+  return info.f_bavail * unit;
 }
 
 // System ------------------------------------------------------------------------
 
-DosDate HostDos::Today() {
-  const time_t now = time(nullptr);
+bool HostDos::LocalNow(LocalTime& now) {
+  const time_t clock = time(nullptr);
   std::tm local{};
-  DosDate date;
-  if (localtime_r(&now, &local) == nullptr) return date;
-  const DosDateTime t = StampTimeOf(local);
-  date.year = t.year;
-  date.month = t.month;
-  date.day = t.day;
-  date.dayOfWeek = static_cast<uint8_t>(local.tm_wday);
-  return date;
+  if (localtime_r(&clock, &local) == nullptr) return false;
+  now = LocalTimeOf(local);
+  return true;
 }
 
 }  // namespace platform::posix

@@ -2,9 +2,11 @@
 // DOS names are matched case-insensitively against host names (an exact match
 // first), and host errors become DOS error codes in one table.
 //
-// The current drive and each drive's current directory live in this object;
-// the process's own working directory is never changed. Host descriptors are
-// opened close-on-exec and owned here; the destructor closes any still open.
+// What every host's Dos does alike (the drives and current directories, the
+// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// this keeps what calls the host. The process's own working directory is
+// never changed. Host descriptors are opened close-on-exec and owned by their
+// handles; the destructor closes any still open.
 //
 // What the host gives DOS meaning for:
 // - Paths are taken apart as ParseDosPath (dos_path.h) does; a name that
@@ -40,16 +42,13 @@
 
 #include <sys/types.h>
 
-#include <array>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dos/current_dirs.h"
 #include "dos/dos.h"
+#include "dos/dos_core.h"
 #include "dos/drive_map.h"
 #include "platform/posix/confined_path.h"
 #include "platform/posix/host_error.h"
@@ -57,65 +56,30 @@
 
 namespace platform::posix {
 
-class HostDos : public dos::Dos {
+class HostDos : public dos::DosCore {
  public:
   // Starts on the mounted drive whose root contains hostCwd most closely, in
   // the directory that hostCwd is on it; Z: (or the first mounted drive) and its
   // root when none does. hostCwd defaults to the process's working directory.
   explicit HostDos(dos::DriveMap drives, std::string hostCwd = {});
-  ~HostDos() override;
 
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
-  dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
-  dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
-  dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
   // Searched through a mapping of the file (mapped_search.h).
   dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                           uint16_t length, int64_t& found) override;
-  dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
-                       uint32_t& written) override;
-  dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
-                      int64_t& position) override;
-  dos::ErrorCode Commit(dos::Handle handle) override;
-  dos::ErrorCode Close(dos::Handle handle) override;
-  dos::ErrorCode Lock(dos::Handle handle) override;
-  dos::ErrorCode Unlock(dos::Handle handle) override;
-  dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
-  dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
-  bool IsFileAt(dos::Handle handle, std::string_view path) override;
-  dos::ErrorCode Identify(dos::Handle handle, dos::FileIdentity& identity) override;
-  dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
-  dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
-  uint8_t CurrentDrive() override;
-  dos::ErrorCode SelectDrive(uint8_t drive) override;
-  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
-  dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
   dos::ErrorCode RemoveDir(std::string_view path) override;
   dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
-  int32_t FreeBytes(uint8_t drive) override;
-
-  dos::DosDate Today() override;
 
   // The host path that a DOS path names, or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
   // How links are kept inside the drives: by the kernel where it can (the
   // default), or by the walk that hosts without openat2 get (for tests).
   void SetLinkConfinement(LinkConfinement how) { confinement_ = how; }
-  // For tests: runs in Create and CreateNew between the look at the name and
-  // the open, where another program may swap what the name holds.
-  void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
-  // Lets dosName (one name, in upper case) at the root of drive stand for the
-  // host file hostName there, whatever that name is: a file named on the
-  // command line need not have a name DOS can hold.
-  void NameHostFile(uint8_t drive, std::string dosName, std::string hostName) {
-    named_ = NamedHostFile{drive, std::move(dosName), std::move(hostName)};
-  }
 
  private:
   // A DOS path found on the host: the drive it is on, its names from the
@@ -130,48 +94,32 @@ class HostDos : public dos::Dos {
     std::string relative;    // hostPath from root, host names separated by '/'
     bool exists = false;
   };
-  struct OpenFile {
-    int descriptor = -1;
-    std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
-    bool readOnlyDrive = false;
-    // The file pointer is kept here: reads and writes name their offset, so a
-    // read served from the read-ahead costs no host call.
-    int64_t position = 0;
-    std::shared_ptr<ReadAhead> readAhead = std::make_shared<ReadAhead>();
-    // Which host file it is, so that a write drops what other handles of the
-    // same file hold read ahead, and only that; 0 and 0 when unknown.
-    dev_t device = 0;
-    ino_t inode = 0;
-  };
+  // An open host descriptor (host_dos.cc).
+  class OpenFile;
 
-  // Create, or CreateNew when fresh.
-  dos::ErrorCode MakeFile(std::string_view path, bool fresh, dos::Handle& handle);
+  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
+                              std::unique_ptr<dos::HostFile>& file) override;
   // op names the call, for the code of a folder that cannot be listed.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that
   // leads out or round in a loop gives kAccessDenied.
   dos::ErrorCode Confine(const Resolved& resolved, bool followLast, dos::HostOp op,
                          ConfinedEntry& entry);
-  dos::Handle Adopt(int descriptor);
   // Drops what any handle of written's host file holds read ahead.
   void ForgetReadAheadOf(const OpenFile& written);
-  bool OnReadOnlyDrive(const Resolved& resolved) const {
-    return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
-  }
+  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
   OpenFile* Find(dos::Handle handle);
+  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  struct NamedHostFile {
-    uint8_t drive = 0;
-    std::string dosName;
-    std::string hostName;
-  };
+  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                            std::vector<std::string>& names) override;
+  dos::ErrorCode MarkForInterrupt(std::string_view path) override;
+  void ClearInterruptMark() override;
+  bool HasFolder(uint8_t drive) override;
+  std::optional<uint64_t> HostFreeBytes(uint8_t drive) override;
+  bool LocalNow(dos::LocalTime& now) override;
 
-  dos::DriveMap drives_;
-  std::optional<NamedHostFile> named_;
   LinkConfinement confinement_ = LinkConfinement::Kernel;
-  dos::CurrentDirs current_{25};           // Z: until the start finds better
-  std::map<dos::Handle, OpenFile> files_;  // DOS handle -> host descriptor
-  std::function<void()> beforeCreate_;
 };
 
 }  // namespace platform::posix

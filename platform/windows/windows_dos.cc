@@ -15,8 +15,7 @@ using namespace dos;
 
 namespace {
 
-constexpr Handle kFirstHandle = 5;  // 0..4 are DOS's standard devices
-constexpr size_t kNameMax = 255;    // UTF-16 units of one name
+constexpr size_t kNameMax = 255;  // UTF-16 units of one name
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 HANDLE Native(void* handle) {
@@ -142,9 +141,9 @@ ErrorCode LastError(HostOp op) {
   return WindowsErrorToDos(GetLastError(), op);
 }
 
-DosDateTime StampTimeOf(const SYSTEMTIME& local) {
-  return ClampedDateTime(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
-                         local.wSecond);
+LocalTime LocalTimeOf(const SYSTEMTIME& local) {
+  return LocalTime{local.wYear,   local.wMonth,  local.wDay,      local.wHour,
+                   local.wMinute, local.wSecond, local.wDayOfWeek};
 }
 
 ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
@@ -171,7 +170,150 @@ bool IsFolder(const std::wstring& path) {
 
 }  // namespace
 
-WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move(drives)) {
+class WindowsDos::OpenFile : public HostFile {
+ public:
+  OpenFile(HANDLE open, bool canWrite) : handle(open), writable(canWrite) {}
+  ~OpenFile() override {
+    if (handle != nullptr) CloseHandle(handle);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  ErrorCode Read(void* buffer, uint32_t count, uint32_t& got) override {
+    auto* bytes = static_cast<char*>(buffer);
+    uint32_t total = 0;
+    while (total < count) {
+      DWORD n = 0;
+      if (!ReadFile(handle, bytes + total, count - total, &n, nullptr))
+        return LastError(HostOp::Read);
+      if (n == 0) break;
+      total += n;
+    }
+    got = total;
+    return kOk;
+  }
+
+  ErrorCode Write(const void* buffer, uint32_t count, uint32_t& written) override {
+    const auto* bytes = static_cast<const char*>(buffer);
+    uint32_t total = 0;
+    uint32_t piece = count;
+    ErrorCode error = kOk;
+    while (total < count) {
+      const DWORD asked = std::min(piece, count - total);
+      DWORD n = 0;
+      if (WriteFile(handle, bytes + total, asked, &n, nullptr)) {
+        if (n == 0) break;
+        total += n;
+        continue;
+      }
+      total += n;
+      error = LastError(HostOp::Write);
+      // Windows refuses a whole write that does not fit; smaller pieces fill
+      // what room is left, as DOS's write stores what fits.
+      if (error != kOk || asked == 1) break;
+      piece = asked / 2;
+    }
+    written = total;
+    return error;
+  }
+
+  ErrorCode Seek(int64_t offset, SeekFrom from, int64_t& position) override {
+    const DWORD method = from == SeekFrom::Start     ? FILE_BEGIN
+                         : from == SeekFrom::Current ? FILE_CURRENT
+                                                     : FILE_END;
+    LARGE_INTEGER distance, result;
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handle, distance, &result, method)) return LastError(HostOp::Seek);
+    position = result.QuadPart;
+    return kOk;
+  }
+
+  ErrorCode Commit() override {
+    // Windows refuses to flush a handle that cannot write; it has nothing to flush.
+    if (!writable) return kOk;
+    return FlushFileBuffers(handle) ? kOk : LastError(HostOp::Commit);
+  }
+
+  ErrorCode Lock() override {
+    // The whole file, however far it grows; the lock ends when the handle is closed.
+    OVERLAPPED from{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &from)) {
+      locked_ = true;
+      return kOk;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Lock);
+  }
+
+  ErrorCode Unlock() override {
+    // Windows refuses to end a lock that is not there; DOS has nothing to end.
+    if (!locked_) return kOk;
+    OVERLAPPED from{};
+    if (!UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &from))
+      return WindowsErrorToDos(GetLastError(), HostOp::Lock);
+    locked_ = false;
+    return kOk;
+  }
+
+  ErrorCode GetStamp(uint32_t& stamp) override {
+    FILETIME time;
+    SYSTEMTIME utc, local;
+    if (!GetFileTime(handle, nullptr, nullptr, &time)) return LastError(HostOp::Stamp);
+    if (!FileTimeToSystemTime(&time, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+      return LastError(HostOp::Stamp);
+    stamp = PackStamp(StampTimeOf(LocalTimeOf(local)));
+    return kOk;
+  }
+
+  ErrorCode SetStamp(uint32_t stamp) override { return ApplyStamp(handle, stamp); }
+
+  ErrorCode Identify(FileIdentity& identity) override {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) return LastError(HostOp::Attributes);
+    identity = FileIdentity{info.dwVolumeSerialNumber,
+                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
+                            info.nNumberOfLinks};
+    return kOk;
+  }
+
+  ErrorCode GetExecutable(bool& executable) override {
+    const std::optional<std::wstring> path = FinalPath(handle);
+    if (!path) return LastError(HostOp::Attributes);
+    const size_t dot = path->rfind(L'.');
+    const std::wstring extension =
+        dot == std::wstring::npos || path->find(L'\\', dot) != std::wstring::npos
+            ? L""
+            : path->substr(dot);
+    executable = false;
+    for (const wchar_t* runnable : {L".EXE", L".COM", L".BAT", L".CMD"}) {
+      if (EqualIgnoringCase(extension, runnable)) executable = true;
+    }
+    return kOk;
+  }
+
+  ErrorCode SetExecutable(bool) override {
+    // Windows runs a file by its name; there is nothing to set (a drive that
+    // takes no writes refuses even that before it comes here).
+    return kOk;
+  }
+
+  ErrorCode Close() override {
+    const HANDLE closing = handle;
+    handle = nullptr;
+    return CloseHandle(closing) ? kOk : LastError(HostOp::Close);
+  }
+
+  HANDLE handle = nullptr;
+  bool writable = false;
+
+ private:
+  bool locked_ = false;  // by Lock, until Unlock or Close
+};
+
+// C: until the start finds better.
+WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : DosCore(std::move(drives), 2) {
   // A drive without a disk answers with an error code, never with a dialog.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // Before any console handler, so that those are asked first (close_cleanup.h).
@@ -187,40 +329,26 @@ WindowsDos::WindowsDos(DriveMap drives, std::string hostCwd) : drives_(std::move
   }
   const std::optional<std::wstring> cwdFinal = cwd.empty() ? std::nullopt : FinalPathOf(cwd);
 
-  std::optional<uint8_t> best;
-  std::wstring bestRoot;
-  for (uint8_t drive = 0; cwdFinal && drive < 26; ++drive) {
-    if (!drives_.IsMounted(static_cast<char>('A' + drive))) continue;
-    const std::optional<Root> root = RootOf(drive);
-    if (root && LiesIn(*cwdFinal, root->finalPath) &&
-        (!best || root->finalPath.size() > bestRoot.size())) {
-      best = drive;
-      bestRoot = root->finalPath;
-    }
-  }
-  if (best) {
-    current_.SetDrive(*best);
-    std::vector<std::string> names;
-    const std::wstring rest = cwdFinal->substr(bestRoot.size());
-    size_t start = 0;
-    while (start < rest.size()) {
-      size_t end = rest.find(L'\\', start);
-      if (end == std::wstring::npos) end = rest.size();
-      if (end > start) names.push_back(WideToCp437(rest.substr(start, end - start)));
-      start = end + 1;
-    }
-    current_.Enter(*best, names);
-  } else if (const auto first = CurrentDirs::FirstMounted(drives_, 2)) {
-    current_.SetDrive(*first);
-  }
-}
-
-WindowsDos::~WindowsDos() {
-  for (const auto& [handle, file] : files_) CloseHandle(Native(file.handle));
+  Start(
+      [&](uint8_t drive) -> std::optional<StartPlace> {
+        const std::optional<Root> root = cwdFinal ? RootOf(drive) : std::nullopt;
+        if (!root || !LiesIn(*cwdFinal, root->finalPath)) return std::nullopt;
+        StartPlace place{root->finalPath.size(), {}};
+        const std::wstring rest = cwdFinal->substr(root->finalPath.size());
+        size_t start = 0;
+        while (start < rest.size()) {
+          size_t end = rest.find(L'\\', start);
+          if (end == std::wstring::npos) end = rest.size();
+          if (end > start) place.names.push_back(WideToCp437(rest.substr(start, end - start)));
+          start = end + 1;
+        }
+        return place;
+      },
+      2);
 }
 
 std::optional<WindowsDos::Root> WindowsDos::RootOf(uint8_t drive) {
-  const auto mountPoint = drives_.MountPoint(static_cast<char>('A' + drive));
+  const auto mountPoint = Drives().MountPoint(static_cast<char>('A' + drive));
   if (!mountPoint) return std::nullopt;
   const std::optional<std::wstring> full = FullPath(Utf8ToWide(*mountPoint));
   if (!full) return std::nullopt;
@@ -233,24 +361,9 @@ std::optional<WindowsDos::Root> WindowsDos::RootOf(uint8_t drive) {
   return root;
 }
 
-Handle WindowsDos::Adopt(void* windowsHandle, bool writable) {
-  // The lowest free handle, as DOS gives them.
-  Handle handle = kFirstHandle;
-  while (files_.count(handle) != 0) ++handle;
-  files_[handle] = OpenFile{windowsHandle, writable, false, std::nullopt};
-  return handle;
-}
-
-WindowsDos::OpenFile* WindowsDos::Find(Handle handle) {
-  const auto it = files_.find(handle);
-  return it == files_.end() ? nullptr : &it->second;
-}
-
 ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& resolved) {
   DosPath parsed;
-  const ErrorCode error = ParseDosPath(
-      dosPath, current_.Drive(), [this](uint8_t drive) { return current_.Dir(drive); }, parsed);
-  if (error != kOk) return error;
+  if (const ErrorCode error = Parse(dosPath, parsed); error != kOk) return error;
   const std::optional<Root> root = RootOf(parsed.drive);
   if (!root) return kPathNotFound;
 
@@ -263,9 +376,8 @@ ErrorCode WindowsDos::Resolve(std::string_view dosPath, HostOp op, Resolved& res
   result.exists = true;
   for (size_t i = 0; i < parsed.names.size(); ++i) {
     std::wstring name;
-    if (named_ && parsed.drive == named_->drive && parsed.names.size() == 1 &&
-        DosUpperCase(parsed.names[i]) == named_->dosName) {
-      name = Utf8ToWide(named_->hostName);
+    if (const std::optional<std::string> named = NamedHostName(parsed, i)) {
+      name = Utf8ToWide(*named);
     } else if (const ErrorCode nameError = WindowsName(parsed.names[i], name); nameError != kOk) {
       return nameError;
     }
@@ -330,22 +442,49 @@ bool WindowsDos::SameFile(std::string_view first, std::string_view second) {
   return a && a == IdOf(second);
 }
 
-bool WindowsDos::IsFileAt(Handle handle, std::string_view path) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return false;
-  const std::optional<FileId> open = IdOf(file->handle);
+bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
+  const std::optional<FileId> open = IdOf(static_cast<OpenFile&>(file).handle);
   return open && open == IdOf(path);
 }
 
-ErrorCode WindowsDos::Identify(Handle handle, FileIdentity& identity) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(Native(file->handle), &info))
-    return LastError(HostOp::Attributes);
-  identity =
-      FileIdentity{info.dwVolumeSerialNumber,
-                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
+ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
+                                   std::unique_ptr<HostFile>& file) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
+  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
+  const bool writable =
+      !resolved.exists ||
+      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+  if (const ErrorCode error = flow.OnLook(resolved.exists, writable); error != kOk) return error;
+  // An existing file is opened as it is and only cut once it is known to lie
+  // in the drive; a new name must not be there at all, not even as a link
+  // that leads nowhere.
+  // A new file may have to go again (below), so its handle may delete it.
+  const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
+  const HANDLE made =
+      CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
+                  resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return flow.OnTaken();
+    return WindowsErrorToDos(error, HostOp::Create);
+  }
+  if (!IsFileIn(made, resolved.rootFinalPath)) {
+    if (!resolved.exists) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      SetFileInformationByHandle(made, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(made);
+    return kAccessDenied;
+  }
+  LARGE_INTEGER start{};
+  if (resolved.exists &&
+      (!SetFilePointerEx(made, start, nullptr, FILE_BEGIN) || !SetEndOfFile(made))) {
+    const ErrorCode error = LastError(HostOp::Create);
+    CloseHandle(made);
+    return error;
+  }
+  file = std::make_unique<OpenFile>(made, true);
   return kOk;
 }
 
@@ -370,181 +509,7 @@ ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle)
     CloseHandle(file);
     return kAccessDenied;
   }
-  handle = Adopt(file, writable);
-  files_[handle].readOnlyDrive = OnReadOnlyDrive(resolved);
-  return kOk;
-}
-
-ErrorCode WindowsDos::Create(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/false, handle);
-}
-
-ErrorCode WindowsDos::CreateNew(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/true, handle);
-}
-
-ErrorCode WindowsDos::MakeFile(std::string_view path, bool fresh, Handle& handle) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
-  if (fresh && resolved.exists) return kFileExists;
-  if (resolved.exists &&
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-    return kAccessDenied;
-  }
-  // An existing file is opened as it is and only cut once it is known to lie
-  // in the drive; a new name must not be there at all, not even as a link
-  // that leads nowhere.
-  // A new file may have to go again (below), so its handle may delete it.
-  const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
-  if (beforeCreate_) beforeCreate_();
-  const HANDLE file =
-      CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
-                  resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    // A name put there since it was looked for.
-    const DWORD error = GetLastError();
-    if (fresh && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) return kFileExists;
-    return WindowsErrorToDos(error, HostOp::Create);
-  }
-  if (!IsFileIn(file, resolved.rootFinalPath)) {
-    if (!resolved.exists) {
-      FILE_DISPOSITION_INFO remove{TRUE};
-      SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
-    }
-    CloseHandle(file);
-    return kAccessDenied;
-  }
-  LARGE_INTEGER start{};
-  if (resolved.exists &&
-      (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file))) {
-    const ErrorCode error = LastError(HostOp::Create);
-    CloseHandle(file);
-    return error;
-  }
-  handle = Adopt(file, true);
-  return kOk;
-}
-
-ErrorCode WindowsDos::Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  auto* bytes = static_cast<char*>(buffer);
-  uint32_t total = 0;
-  while (total < count) {
-    DWORD n = 0;
-    if (!ReadFile(Native(file->handle), bytes + total, count - total, &n, nullptr))
-      return LastError(HostOp::Read);
-    if (n == 0) break;
-    total += n;
-  }
-  got = total;
-  return kOk;
-}
-
-ErrorCode WindowsDos::Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  const auto* bytes = static_cast<const char*>(buffer);
-  uint32_t total = 0;
-  uint32_t piece = count;
-  ErrorCode error = kOk;
-  while (total < count) {
-    const DWORD asked = std::min(piece, count - total);
-    DWORD n = 0;
-    if (WriteFile(Native(file->handle), bytes + total, asked, &n, nullptr)) {
-      if (n == 0) break;
-      total += n;
-      continue;
-    }
-    total += n;
-    error = LastError(HostOp::Write);
-    // Windows refuses a whole write that does not fit; smaller pieces fill
-    // what room is left, as DOS's write stores what fits.
-    if (error != kOk || asked == 1) break;
-    piece = asked / 2;
-  }
-  written = total;
-  return error;
-}
-
-ErrorCode WindowsDos::Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  const DWORD method = from == SeekFrom::Start     ? FILE_BEGIN
-                       : from == SeekFrom::Current ? FILE_CURRENT
-                                                   : FILE_END;
-  LARGE_INTEGER distance, result;
-  distance.QuadPart = offset;
-  if (!SetFilePointerEx(Native(file->handle), distance, &result, method))
-    return LastError(HostOp::Seek);
-  position = result.QuadPart;
-  return kOk;
-}
-
-ErrorCode WindowsDos::Commit(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  // Windows refuses to flush a handle that cannot write; it has nothing to flush.
-  if (!file->writable) return kOk;
-  return FlushFileBuffers(Native(file->handle)) ? kOk : LastError(HostOp::Commit);
-}
-
-ErrorCode WindowsDos::Close(Handle handle) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  const OpenFile closing = *file;
-  files_.erase(handle);
-  // DOS keeps a date and time that was set even when the file was written
-  // after it; Windows may move it with the write, so it is given again.
-  if (closing.stamp) ApplyStamp(Native(closing.handle), *closing.stamp);
-  return CloseHandle(Native(closing.handle)) ? kOk : LastError(HostOp::Close);
-}
-
-ErrorCode WindowsDos::Lock(Handle handle) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  // The whole file, however far it grows; the lock ends when the handle is closed.
-  OVERLAPPED from{};
-  if (LockFileEx(Native(file->handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                 MAXDWORD, MAXDWORD, &from)) {
-    file->locked = true;
-    return kOk;
-  }
-  const DWORD error = GetLastError();
-  return error == ERROR_LOCK_VIOLATION ? kLockViolation : WindowsErrorToDos(error, HostOp::Lock);
-}
-
-ErrorCode WindowsDos::Unlock(Handle handle) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  // Windows refuses to end a lock that is not there; DOS has nothing to end.
-  if (!file->locked) return kOk;
-  OVERLAPPED from{};
-  if (!UnlockFileEx(Native(file->handle), 0, MAXDWORD, MAXDWORD, &from))
-    return WindowsErrorToDos(GetLastError(), HostOp::Lock);
-  file->locked = false;
-  return kOk;
-}
-
-ErrorCode WindowsDos::GetStamp(Handle handle, uint32_t& stamp) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  FILETIME time;
-  SYSTEMTIME utc, local;
-  if (!GetFileTime(Native(file->handle), nullptr, nullptr, &time)) return LastError(HostOp::Stamp);
-  if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-    return LastError(HostOp::Stamp);
-  stamp = PackStamp(StampTimeOf(local));
-  return kOk;
-}
-
-ErrorCode WindowsDos::SetStamp(Handle handle, uint32_t stamp) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  if (file->readOnlyDrive) return kAccessDenied;
-  if (const ErrorCode error = ApplyStamp(Native(file->handle), stamp); error != kOk) return error;
-  file->stamp = stamp;
+  handle = Adopt(std::make_unique<OpenFile>(file, writable), OnReadOnlyDrive(resolved));
   return kOk;
 }
 
@@ -577,69 +542,17 @@ ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
              : LastError(HostOp::Rename);
 }
 
-ErrorCode WindowsDos::DeleteOnInterrupt(std::string_view path) {
-  if (path.empty()) {
-    MarkForDeletionOnClose({});
-    return kOk;
-  }
+void WindowsDos::ClearInterruptMark() {
+  MarkForDeletionOnClose({});
+}
+
+ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
   Resolved resolved;
   if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
   return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
 }
 
-ErrorCode WindowsDos::GetExecutable(Handle handle, bool& executable) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  const std::optional<std::wstring> path = FinalPath(Native(file->handle));
-  if (!path) return LastError(HostOp::Attributes);
-  const size_t dot = path->rfind(L'.');
-  const std::wstring extension =
-      dot == std::wstring::npos || path->find(L'\\', dot) != std::wstring::npos ? L""
-                                                                                : path->substr(dot);
-  executable = false;
-  for (const wchar_t* runnable : {L".EXE", L".COM", L".BAT", L".CMD"}) {
-    if (EqualIgnoringCase(extension, runnable)) executable = true;
-  }
-  return kOk;
-}
-
-ErrorCode WindowsDos::SetExecutable(Handle handle, bool) {
-  const OpenFile* file = Find(handle);
-  if (file == nullptr) return kInvalidHandle;
-  // Windows runs a file by its name; there is nothing to set, but a drive that
-  // takes no writes refuses even that.
-  return file->readOnlyDrive ? kAccessDenied : kOk;
-}
-
 // Drives and directories --------------------------------------------------------
-
-uint8_t WindowsDos::CurrentDrive() {
-  return current_.Drive();
-}
-
-ErrorCode WindowsDos::SelectDrive(uint8_t drive) {
-  if (drive >= 26 || !RootOf(drive)) return kInvalidDrive;
-  current_.SetDrive(drive);
-  return kOk;
-}
-
-ErrorCode WindowsDos::CurrentDir(uint8_t drive, std::string& path) {
-  const auto index = current_.Index(drive);
-  if (!index || !RootOf(*index)) return kInvalidDrive;
-  path = current_.Path(*index);
-  return kOk;
-}
-
-ErrorCode WindowsDos::ChangeDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
-  current_.Enter(resolved.drive, resolved.names);
-  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(resolved.drive);
-  return kOk;
-}
 
 ErrorCode WindowsDos::MakeDir(std::string_view path) {
   Resolved resolved;
@@ -688,29 +601,33 @@ ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entr
   return kOk;
 }
 
-int32_t WindowsDos::FreeBytes(uint8_t drive) {
-  const auto index = current_.Index(drive);
-  if (!index) return -1;
-  const std::optional<Root> root = RootOf(*index);
+ErrorCode WindowsDos::FindFolder(std::string_view path, uint8_t& drive,
+                                 std::vector<std::string>& names) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
+    return error;
+  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return kPathNotFound;
+  drive = resolved.drive;
+  names = std::move(resolved.names);
+  return kOk;
+}
+
+std::optional<uint64_t> WindowsDos::HostFreeBytes(uint8_t drive) {
+  const std::optional<Root> root = RootOf(drive);
   ULARGE_INTEGER available;
   if (!root || !GetDiskFreeSpaceExW(Join(root->path, L"").c_str(), &available, nullptr, nullptr))
-    return -1;
-  if (drives_.IsReadOnly(static_cast<char>('A' + *index))) return 0;
-  return static_cast<int32_t>(std::min<ULONGLONG>(available.QuadPart, INT32_MAX));
+    return std::nullopt;
+  return available.QuadPart;
 }
 
 // System ------------------------------------------------------------------------
 
-DosDate WindowsDos::Today() {
+bool WindowsDos::LocalNow(LocalTime& now) {
   SYSTEMTIME local;
   GetLocalTime(&local);
-  const DosDateTime t = StampTimeOf(local);
-  DosDate date;
-  date.year = t.year;
-  date.month = t.month;
-  date.day = t.day;
-  date.dayOfWeek = static_cast<uint8_t>(local.wDayOfWeek);
-  return date;
+  now = LocalTimeOf(local);
+  return true;
 }
 
 }  // namespace platform::windows

@@ -2,9 +2,11 @@
 // the real drives: windows_drive_map.h), files go through the wide Win32 calls,
 // and Windows errors become DOS error codes in one table (windows_error.h).
 //
-// The current drive and each drive's current directory live in this object;
-// the process's own current directory is never changed. Windows handles are
-// owned here; the destructor closes any still open. Making one turns off
+// What every host's Dos does alike (the drives and current directories, the
+// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// this keeps what calls Windows. The process's own current directory is never
+// changed. Windows handles are owned by their DOS handles; the destructor
+// closes any still open. Making one turns off
 // Windows' dialogs for drives without a disk in the whole process (such a
 // drive then answers with a DOS error code), and installs the handler that
 // deletes the file DeleteOnInterrupt marks when the program is ended from
@@ -52,84 +54,45 @@
 //   fails (kAccessDenied), not only locking it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dos/current_dirs.h"
 #include "dos/dos.h"
+#include "dos/dos_core.h"
 #include "dos/drive_map.h"
 #include "platform/windows/windows_error.h"
 
 namespace platform::windows {
 
-class WindowsDos : public dos::Dos {
+class WindowsDos : public dos::DosCore {
  public:
   // Starts on the mounted drive whose folder holds hostCwd most closely, in the
   // directory that hostCwd is on it; C: (or the first mounted drive) and its
   // root when none does. hostCwd is a Windows path in UTF-8 and defaults to the
   // process's current directory. Drive folders are full Windows paths in UTF-8.
   explicit WindowsDos(dos::DriveMap drives, std::string hostCwd = {});
-  ~WindowsDos() override;
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
 
-  // Lets dosName (one name, in upper case) at the root of drive stand for the
-  // file hostName (UTF-8) there, whatever that name is: a file named on the
-  // command line need not have a name DOS can hold.
-  void NameHostFile(uint8_t drive, std::string dosName, std::string hostName) {
-    named_ = NamedHostFile{drive, std::move(dosName), std::move(hostName)};
-  }
-
   dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
-  dos::ErrorCode Create(std::string_view path, dos::Handle& handle) override;
-  dos::ErrorCode CreateNew(std::string_view path, dos::Handle& handle) override;
-  dos::ErrorCode Read(dos::Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
-  dos::ErrorCode Write(dos::Handle handle, const void* buffer, uint32_t count,
-                       uint32_t& written) override;
-  dos::ErrorCode Seek(dos::Handle handle, int64_t offset, dos::SeekFrom from,
-                      int64_t& position) override;
-  dos::ErrorCode Commit(dos::Handle handle) override;
-  dos::ErrorCode Close(dos::Handle handle) override;
-  dos::ErrorCode Lock(dos::Handle handle) override;
-  dos::ErrorCode Unlock(dos::Handle handle) override;
-  dos::ErrorCode GetStamp(dos::Handle handle, uint32_t& stamp) override;
-  dos::ErrorCode SetStamp(dos::Handle handle, uint32_t stamp) override;
   dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
-  // Whether the open file is still the file that path names now (the same
-  // volume and file index), however path reaches it; false when path names no
-  // file or handle is not open.
-  bool IsFileAt(dos::Handle handle, std::string_view path) override;
-  dos::ErrorCode Identify(dos::Handle handle, dos::FileIdentity& identity) override;
   dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-  dos::ErrorCode DeleteOnInterrupt(std::string_view path) override;
-  dos::ErrorCode GetExecutable(dos::Handle handle, bool& executable) override;
-  dos::ErrorCode SetExecutable(dos::Handle handle, bool executable) override;
 
-  uint8_t CurrentDrive() override;
-  dos::ErrorCode SelectDrive(uint8_t drive) override;
-  dos::ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
-  dos::ErrorCode ChangeDir(std::string_view path) override;
   dos::ErrorCode MakeDir(std::string_view path) override;
   dos::ErrorCode RemoveDir(std::string_view path) override;
   dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
-  int32_t FreeBytes(uint8_t drive) override;
-
-  dos::DosDate Today() override;
 
   // The Windows path (UTF-8, as the user writes it: "C:\DOS\ZOV.EXE", not
   // in the "\\?\" form the calls get) that a DOS path names, for messages,
   // or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
-  // For tests: runs between finding where a new file goes and creating it,
-  // where another program may swap a folder on the way for a link that leads
-  // out of the drive; a file that then lands outside is removed again.
-  void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
+  // For tests, SetBeforeCreate (dos_core.h) runs between finding where a new file goes
+  // and creating it, where another program may swap a folder on the way for a
+  // link that leads out of the drive; a file that then lands outside is
+  // removed again.
 
  private:
   // A drive's folder: the path the names are put after, and where it really
@@ -161,39 +124,29 @@ class WindowsDos : public dos::Dos {
       return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
     }
   };
-  struct OpenFile {
-    void* handle = nullptr;
-    bool writable = false;
-    bool readOnlyDrive = false;
-    std::optional<uint32_t> stamp;  // set by SetStamp, given again at Close
-    bool locked = false;            // by Lock, until Unlock or Close
-  };
+  // An open Windows handle (windows_dos.cc).
+  class OpenFile;
 
-  // Create, or CreateNew when fresh.
-  dos::ErrorCode MakeFile(std::string_view path, bool fresh, dos::Handle& handle);
+  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
+                              std::unique_ptr<dos::HostFile>& file) override;
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // nullopt when the path names no file or it cannot be asked.
   std::optional<FileId> IdOf(std::string_view dosPath);
-  std::optional<FileId> IdOf(void* windowsHandle);
-  dos::Handle Adopt(void* windowsHandle, bool writable);
-  bool OnReadOnlyDrive(const Resolved& resolved) const {
-    return drives_.IsReadOnly(static_cast<char>('A' + resolved.drive));
-  }
-  OpenFile* Find(dos::Handle handle);
+  static std::optional<FileId> IdOf(void* windowsHandle);
+  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
+  // Whether the open file is still the file that path names now (the same
+  // volume and file index), however path reaches it.
+  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  struct NamedHostFile {
-    uint8_t drive = 0;
-    std::string dosName;
-    std::string hostName;
-  };
-
-  dos::DriveMap drives_;
-  std::optional<NamedHostFile> named_;
-  dos::CurrentDirs current_{2};            // C: until the start finds better
-  std::map<dos::Handle, OpenFile> files_;  // DOS handle -> Windows handle
-  std::function<void()> beforeCreate_;
+  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                            std::vector<std::string>& names) override;
+  dos::ErrorCode MarkForInterrupt(std::string_view path) override;
+  void ClearInterruptMark() override;
+  bool HasFolder(uint8_t drive) override { return RootOf(drive).has_value(); }
+  std::optional<uint64_t> HostFreeBytes(uint8_t drive) override;
+  bool LocalNow(dos::LocalTime& now) override;
 };
 
 }  // namespace platform::windows

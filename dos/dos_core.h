@@ -1,0 +1,201 @@
+// What every host's Dos does alike, written once over the calls of its host:
+// - the handle table and the calls on a handle: an unknown or closed handle
+//   gives kInvalidHandle; a file opened on a read-only drive refuses SetStamp
+//   and SetExecutable with kAccessDenied; a stamp that SetStamp gave is given
+//   again at Close, since a later write may have moved it;
+// - the flow of Create and CreateNew: on a read-only drive kAccessDenied; a
+//   name that exists gives CreateNew kFileExists (80) and is left as it is;
+//   for Create an existing name must be a plain file that may be written (for
+//   a free name, its folder one that takes new names), else kAccessDenied. The
+//   host then makes the file in one step with its check: a name put there
+//   since the look gives CreateNew kFileExists and Create kAccessDenied, and
+//   nothing that took the name is ever written through;
+// - the drive table and the current directories: CurrentDrive, SelectDrive,
+//   CurrentDir, where a Dos starts, and ChangeDir once the host found the
+//   folder; a file named on the command line (NameHostFile);
+// - the tails of FreeBytes and Today.
+// A host's Dos derives from it and gives it only what asks its system: its
+// open files (HostFile, host_file.h), the steps of making a file, the folder
+// a path names, whether a drive's folder can be had, the free bytes below it,
+// and the local time.
+//
+// Drives are numbered as Dos numbers them (dos.h). Nothing here calls the host
+// but through those hooks; a failed hook is a DOS result as Dos states it
+// (kInvalidDrive, -1, the first stamp date). The files still open when the
+// Dos ends are closed then.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/current_dirs.h"
+#include "dos/dos.h"
+#include "dos/dos_path.h"
+#include "dos/drive_map.h"
+#include "dos/handle_table.h"
+#include "dos/host_file.h"
+
+namespace dos {
+
+// A local calendar time as a host's clock gives it, before a stamp clamps it.
+struct LocalTime {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int dayOfWeek = 0;  // 0 Sunday to 6 Saturday
+};
+
+// The stamp's date and time of a local time (ClampedDateTime, dos_stamp.h).
+DosDateTime StampTimeOf(const LocalTime& local);
+
+class DosCore : public Dos {
+ public:
+  ErrorCode Create(std::string_view path, Handle& handle) override;
+  ErrorCode CreateNew(std::string_view path, Handle& handle) override;
+  ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
+  ErrorCode Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) override;
+  ErrorCode Seek(Handle handle, int64_t offset, SeekFrom from, int64_t& position) override;
+  ErrorCode Commit(Handle handle) override;
+  ErrorCode Close(Handle handle) override;
+  ErrorCode Lock(Handle handle) override;
+  ErrorCode Unlock(Handle handle) override;
+  ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
+  ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
+  bool IsFileAt(Handle handle, std::string_view path) override;
+  ErrorCode DeleteOnInterrupt(std::string_view path) override;
+  ErrorCode Identify(Handle handle, FileIdentity& identity) override;
+  ErrorCode GetExecutable(Handle handle, bool& executable) override;
+  ErrorCode SetExecutable(Handle handle, bool executable) override;
+
+  uint8_t CurrentDrive() override;
+  ErrorCode SelectDrive(uint8_t drive) override;
+  ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
+  ErrorCode ChangeDir(std::string_view path) override;
+  int32_t FreeBytes(uint8_t drive) override;
+  DosDate Today() override;
+
+  // Lets dosName (one name, in upper case) at the root of drive stand for the
+  // host file hostName (UTF-8) there, whatever that name is: a file named on
+  // the command line need not have a name DOS can hold.
+  void NameHostFile(uint8_t drive, std::string dosName, std::string hostName) {
+    named_ = NamedHostFile{drive, std::move(dosName), std::move(hostName)};
+  }
+  // For tests: runs in Create and CreateNew between the look at the name and
+  // the making of the file, where another program may swap what the name
+  // holds.
+  void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
+
+ protected:
+  // The decisions of Create and CreateNew (above), which every host takes
+  // alike, for the host to ask in this order as it makes the file.
+  class CreateFlow {
+   public:
+    CreateFlow(DosCore& dos, bool fresh) : dos_(dos), fresh_(fresh) {}
+    // Once the path is found on drive (0 A:, ...): kAccessDenied for a
+    // read-only drive.
+    ErrorCode OnDrive(uint8_t drive) const;
+    // Once the host looked at the name: exists when anything has it (a file,
+    // a folder, a host link, even one that leads nowhere); writable when
+    // what exists is a plain file that may be cut and written, or, for a free
+    // name, when its folder takes new names. kOk when the file is to be made,
+    // after the hook of SetBeforeCreate ran.
+    ErrorCode OnLook(bool exists, bool writable) const;
+    // When the host found a name put there since the look, in making a free
+    // name in one step with the check that it is free.
+    ErrorCode OnTaken() const { return fresh_ ? kFileExists : kAccessDenied; }
+
+   private:
+    DosCore& dos_;
+    bool fresh_;
+  };
+
+  // Every drive at its root; drive (0 A:, ...) is current until Start.
+  DosCore(DriveMap drives, uint8_t drive);
+
+  // Where a drive's folder holds the host's working directory: how long the
+  // folder's host path is (the closest folder is the longest), and the names
+  // of the working directory below it (code page 437).
+  struct StartPlace {
+    size_t rootLength = 0;
+    std::vector<std::string> names;
+  };
+  using PlaceOf = std::function<std::optional<StartPlace>(uint8_t drive)>;
+  // Starts on the mounted drive whose folder holds the working directory most
+  // closely (placeOf gives nullopt for one that does not), in the directory
+  // that it is on it; else on fallback (0 A:, ...), or the first mounted drive
+  // from there, at its root. For the host's constructor.
+  void Start(const PlaceOf& placeOf, uint8_t fallback);
+
+  // dosPath taken apart against the current drive and directories (dos_path.h).
+  ErrorCode Parse(std::string_view dosPath, DosPath& parsed) const;
+  // The host name (UTF-8) that NameHostFile gave the name at index of parsed;
+  // nullopt for every other name.
+  std::optional<std::string> NamedHostName(const DosPath& parsed, size_t index) const;
+  bool IsReadOnlyDrive(uint8_t drive) const {
+    return drives_.IsReadOnly(static_cast<char>('A' + drive));
+  }
+
+  DriveMap& Drives() { return drives_; }
+
+  // Gives an opened file its handle, the lowest free one.
+  Handle Adopt(std::unique_ptr<HostFile> file, bool readOnlyDrive) {
+    return files_.Add(std::move(file), readOnlyDrive);
+  }
+  // The open file of handle; nullptr for one not open.
+  HostFile* FindFile(Handle handle);
+  // Every open file.
+  template <typename Visit>
+  void ForEachFile(Visit visit) {
+    files_.ForEach(visit);
+  }
+
+ private:
+  // Makes the file path names, open for read and write, asking flow at
+  // each of its steps and giving up with what it answers: a free name in one
+  // step with the check that it is free, an existing one opened and checked
+  // again, then cut to length 0. On any failure nothing is left open.
+  virtual ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
+                                 std::unique_ptr<HostFile>& file) = 0;
+  // The entry of an open file that is to be changed: kInvalidHandle for a
+  // handle not open, kAccessDenied for a file on a read-only drive.
+  ErrorCode FindToChange(Handle handle, HandleTable::Entry*& entry);
+  // Create, or CreateNew when fresh.
+  ErrorCode MakeFile(std::string_view path, bool fresh, Handle& handle);
+  // Whether the open file is still the file that path names now (IsFileAt).
+  virtual bool IsHostFileAt(HostFile& file, std::string_view path) = 0;
+  // The folder path names, as ChangeDir reaches it: its drive (0 A:, ...)
+  // and its names from the drive's root. kPathNotFound for a missing name or
+  // one that is no folder, else the code that refuses path.
+  virtual ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+                               std::vector<std::string>& names) = 0;
+  // Marks the host file that path (a DOS path, never empty) names for
+  // DeleteOnInterrupt, in place of any mark before; the DOS code that refuses
+  // path otherwise. ClearInterruptMark takes the mark away.
+  virtual ErrorCode MarkForInterrupt(std::string_view path) = 0;
+  virtual void ClearInterruptMark() = 0;
+  // Whether the folder of drive (0 A:, ...) can be had now.
+  virtual bool HasFolder(uint8_t drive) = 0;
+  // The bytes a program may still write below drive's folder; nullopt when
+  // the host cannot tell.
+  virtual std::optional<uint64_t> HostFreeBytes(uint8_t drive) = 0;
+  // The host's local time now; false when it cannot tell.
+  virtual bool LocalNow(LocalTime& now) = 0;
+
+  struct NamedHostFile {
+    uint8_t drive = 0;
+    std::string dosName;
+    std::string hostName;
+  };
+
+  DriveMap drives_;
+  std::optional<NamedHostFile> named_;
+  CurrentDirs current_;
+  HandleTable files_;
+  std::function<void()> beforeCreate_;
+};
+
+}  // namespace dos

@@ -71,4 +71,16 @@ inline bool IsOneLineOfPrintableAscii(std::string_view message) {
   return true;
 }
 
+// The lines of text, without their line feeds; a last line without one
+// counts too.
+inline std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return lines;
+}
+
 }  // namespace fuzz

@@ -32,16 +32,6 @@ constexpr std::array<std::string_view, 7> kLabels = {
     "Data file:        ", "Pop-up hot key:   ", "Paste hot key:    ", "Modem present:    ",
     "Serial port:      ", "IRQ:              ", "Dial prefix:      "};
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return lines;
-}
-
 // Whether text is UTF-8 without any control byte but the line feed.
 bool IsCleanUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
@@ -106,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SettingsBlock block;
   std::memcpy(block.data(), data, std::min(size, SettingsBlockSize));
   const std::string report = config::SettingsReport(block.data());
-  const std::vector<std::string> lines = Lines(report);
+  const std::vector<std::string> lines = fuzz::Lines(report);
   const std::string context = "report [" + fuzz::Escaped(report) + "]";
   fuzz::Check(report.ends_with("\n") && lines.size() == kLabels.size() && IsCleanUtf8(report),
               "the report is seven lines of UTF-8 without control bytes", context);
@@ -121,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t over = std::min(size - SettingsBlockSize, SettingsBlockSize);
     std::memcpy(other.data() + SettingsBlockSize - over, data + SettingsBlockSize, over);
   }
-  const std::vector<std::string> otherLines = Lines(config::SettingsReport(other.data()));
+  const std::vector<std::string> otherLines = fuzz::Lines(config::SettingsReport(other.data()));
   std::string expected;
   for (size_t i = 0; i < kLabels.size(); ++i) {
     if (lines[i] != otherLines[i])

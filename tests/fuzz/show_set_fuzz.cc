@@ -30,19 +30,9 @@ constexpr std::array<std::string_view, 6> kNames = {"popup", "paste", "modem",
 // Their lines in the report, after the data file's.
 constexpr size_t kLabelWidth = 18;
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return lines;
-}
-
 // The NAME=VALUE arguments that say what the report says.
 std::vector<std::string> FromReport(std::string_view report) {
-  const std::vector<std::string> lines = Lines(report);
+  const std::vector<std::string> lines = fuzz::Lines(report);
   fuzz::Check(lines.size() == 7, "--show prints seven lines", fuzz::Escaped(report));
   std::vector<std::string> args;
   for (size_t i = 0; i < kNames.size(); ++i)

@@ -67,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "--show prints what the file holds", context);
     } else if (Given(args, "--dry-run")) {
       fuzz::Check(!written, "--dry-run writes nothing", context);
+    } else if (Given(args, "--json")) {
+      std::string after = config::SettingsJson(sandbox.Block().data());
+      if (after.ends_with('\n')) after.pop_back();
+      fuzz::Check(run.out.ends_with(", \"after\": " + after + "}\n"),
+                  "--set --json gives what the file then holds as after", context);
+      fuzz::Check((run.out.find("\"changed\": true") != std::string::npos) == written,
+                  "--set --json says it changed the file exactly when it wrote", context);
     } else {
       fuzz::Check(run.out == config::SettingsReport(sandbox.Block().data()),
                   "--set prints what the file then holds", context);

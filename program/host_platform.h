@@ -18,7 +18,7 @@ namespace program {
 // The lines --help prints about the drives.
 extern const std::string_view kHostDriveHelp;
 
-// The platform's default drives with the DOS_DRIVE_<LETTER> settings over them.
+// The host's default drives with the DOS_DRIVE_<LETTER> settings over them.
 dos::DriveMap HostDrives();
 // Has whatever ends the program from outside (a signal, the console window
 // closed) leave no temporary file of a copy under way behind, in every mode;

@@ -12,18 +12,13 @@ struct ProgramEnd {
   // Text for the user once the screen is given back (the fatal I/O report);
   // empty for every ordinary end.
   std::string report;
-  // Ended by Ctrl-Break, which the user is shown again once the screen is
-  // given back.
+  // Ended by Ctrl-Break (dos/ctrl_break.h), which the user is shown again once
+  // the screen is given back.
   bool ctrlBreak = false;
 };
 
 [[noreturn]] inline void EndProgram(int code, std::string report = {}) {
   throw ProgramEnd{code, std::move(report)};
-}
-
-// Ctrl-Break's end: exit code 255.
-[[noreturn]] inline void EndByCtrlBreak() {
-  throw ProgramEnd{255, {}, true};
 }
 
 }  // namespace dos

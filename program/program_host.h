@@ -1,11 +1,12 @@
 // What a program may use of the host it runs on, and what the host needs to
 // know of a program to run it. The programs' libraries (config/, install/)
-// name only this; the platform (platform/) implements the host and builds
-// each program's main over it, so the dependencies point one way: programs
-// and platform both onto this interface, never the programs onto the
-// platform. It is about starting a program, not about the screen, so it has a
-// folder of its own, program/: it sees screen/ and dos/ (it names
-// screen::Screen and dos::Dos), neither of them sees it, and it knows no host.
+// name only this; program_main.h implements it over the host of the build's
+// target (host_platform.h, which platform/ implements), and each program's
+// main calls that, so the dependencies point one way: the programs and their
+// mains onto this interface, never the programs onto a host. It is about
+// starting a program, not about the screen, so it has a folder of its own,
+// program/: it sees screen/ and dos/ (it names screen::Screen and dos::Dos),
+// neither of them sees it, and it knows no host.
 //
 // A program's options are handled in its own library, which the tests run on
 // a host of temporary folders and the headless console.

@@ -1,7 +1,7 @@
 // What stands behind the screen layer: something that shows the video memory,
 // delivers keys, keeps time and beeps. The real consoles are the platform's
 // (platform::posix::TerminalConsole, platform::windows::WindowsConsole);
-// HeadlessConsole has no display, for the tests and unattended installations.
+// HeadlessConsole has no display, for the tests and for runs nobody watches.
 #pragma once
 
 #include <chrono>
@@ -58,7 +58,8 @@ class Console {
   // shell's, after an alternate screen), written then; ignored by a console
   // that goes back to none.
   virtual void SetFarewell(std::string_view /*text*/) {}
-  // A black-and-white display: the programs then use the monochrome attributes.
+  // A black-and-white display: colours are then drawn in their monochrome
+  // attributes (ColorPair::Pick).
   virtual bool Monochrome() const = 0;
 };
 

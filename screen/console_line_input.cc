@@ -1,6 +1,6 @@
 #include "screen/console_line_input.h"
 
-#include "dos/program_end.h"
+#include "dos/ctrl_break.h"
 
 namespace screen {
 

@@ -2,7 +2,7 @@
 // current attribute through teletype output. Backspace removes the last
 // character; Enter ends the line and moves the cursor to column 1 of the next
 // row (scrolling the area when needed). Keys without a character are ignored.
-// Ctrl-Break ends the program as Screen::ReadKeyChar does.
+// Ctrl-Break is handled as Screen::ReadKeyChar handles it.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The screen side of a real console, kept apart from its host: the frame the
-// program wants shown, what the host's screen shows now, and the size of the
+// The screen side of a real console, kept apart from its host: the frame to be
+// shown, what the host's screen shows now, and the size of the
 // host's window. A console hands every frame to Present and every resize or
 // resume to SetWindowSize and Repaint; FrameState then asks its Display for
 // just the drawing that brings the host's screen to the wanted frame:
@@ -80,7 +80,7 @@ class FrameState {
   // Where the screen stands in the window, while it is not too small.
   Placement Where() const { return placement_; }
 
-  // Takes the frame the program wants shown and draws what changed.
+  // Takes the frame to be shown and draws what changed.
   void Present(const VideoMemory& video, const CursorState& cursor, bool blink);
   // Everything again, as nothing on the host's screen can be trusted: the
   // notice, the last frame presented, or an empty screen before the first.

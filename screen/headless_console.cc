@@ -34,7 +34,7 @@ bool HeadlessConsole::KeyAvailable() {
 
 KeyPress HeadlessConsole::ReadKey() {
   // Recorded before the check, so a test that runs out of keys still sees the
-  // screen the program was waiting on.
+  // screen that was waiting for one.
   Record(EventKind::KeyRead);
   if (keys_.empty()) throw OutOfKeys{};
   KeyPress key = keys_.front();

@@ -1,9 +1,8 @@
 // A console with no display: the video memory it is shown is kept in memory,
 // keys come from a script, time runs on a virtual clock (a pause only advances
 // it), and every key read, key wait, pause and beep is recorded with the
-// screen as last shown. The tests drive the programs on it; an unattended
-// installation (INSTALL.EXE --answers) runs the installer on it, where no
-// screen is seen and no key is pressed.
+// screen as last shown. The tests run full-screen flows on it; it also serves
+// a run that nobody watches, where no screen is seen and no key is pressed.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +26,7 @@ class HeadlessConsole : public Console {
     CursorState cursor;
     bool blink = true;
   };
-  // Thrown when the program waits for a key and the script has none left, so a
+  // Thrown when a key is read or waited for and the script has none left, so a
   // test with too few keys fails instead of hanging.
   struct OutOfKeys {};
 

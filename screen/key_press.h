@@ -13,7 +13,7 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
-// Scan codes of the keys without a character that the programs know by name.
+// Names of the scan codes of the keys without a character.
 namespace scan {
 inline constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40,
                          kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44, kF11 = 0x85, kF12 = 0x86;

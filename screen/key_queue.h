@@ -1,10 +1,10 @@
-// The keys a real console has taken from its host and the program has not
-// read yet, with the rule for a screen the user cannot see: while the queue
-// is held (the enlarge notice hides the screen), a typed key is dropped, as
-// nobody could see what it would answer, and a Ctrl-Break still ends the
-// program: it takes the place of every key waiting. Keys queued before the
-// hold stay, unready, until it ends. Once the host's input is gone (hung
-// up), the program ends as by Ctrl-Break: Take gives the keys left and then
+// The keys a real console has taken from its host and not yet handed on,
+// with the rule for a screen the user cannot see: while the queue is held
+// (the enlarge notice hides the screen), a typed key is dropped, as nobody
+// could see what it would answer, and a Ctrl-Break still goes through: it
+// takes the place of every key waiting. Keys queued before the hold stay,
+// unready, until it ends. Once the host's input is gone (hung up), what
+// follows is as after Ctrl-Break: Take gives the keys left and then
 // Ctrl-Break for ever, ready at once, so that no wait lasts for ever.
 #pragma once
 
@@ -26,7 +26,7 @@ class KeyQueue {
   void HangUp() { hungUp_ = true; }
   bool HungUp() const { return hungUp_; }
 
-  // True when Take has a key for the program.
+  // True when Take has a key to hand on.
   bool Ready() const;
   // The next key, taken from the queue: for when Ready() holds.
   KeyPress Take();

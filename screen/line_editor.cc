@@ -50,7 +50,7 @@ bool EditField(Screen& screen, const FieldPlace& field, FirstKey first, std::str
     screen.SetScreenCursor(std::min(cursorCol, ScreenCols), field.row);
 
     const KeyPress key = screen.ReadKey();
-    // Ctrl-Break must not end the program while a field is edited.
+    // An ordinary key here (line_editor.h), which changes nothing in a field.
     if (key.ctrlBreak) continue;
     if (untouched && key.ch >= 32) {
       text.clear();

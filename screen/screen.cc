@@ -1,7 +1,7 @@
 #include "screen/screen.h"
 
 #include "dos/code_page_437.h"
-#include "dos/program_end.h"
+#include "dos/ctrl_break.h"
 
 namespace screen {
 
@@ -184,7 +184,7 @@ void Screen::WaitForKey() {
   if (pendingScan_ >= 0 || heldKey_) return;
   console_.WaitForKey();
   // The console cannot show a waiting key without taking it, and Ctrl-Break
-  // must end the program here already.
+  // must take effect here already.
   KeyPress key = console_.ReadKey();
   if (key.ctrlBreak) CtrlBreak();
   heldKey_ = key;

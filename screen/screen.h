@@ -1,4 +1,4 @@
-// The screen and keyboard services both programs use: the current output area
+// The PC's screen and keyboard services: the current output area
 // (the interior of the active window, or the whole screen), the current text
 // attribute, the cursor, teletype output, direct centred writes, blinking,
 // pauses, beeps and key reading. Drawing goes into the video memory; the
@@ -111,8 +111,8 @@ class Screen {
   // Keyboard ---------------------------------------------------------------
   // Waits for a key without echo and returns its character code; a key without
   // one returns 0, and its scan code at the next call. Ctrl-Break empties the
-  // key buffer, writes "^C" and a line end at the cursor and ends the program
-  // with exit code 255 (dos::EndProgram).
+  // key buffer, writes "^C" and a line end at the cursor and then does what DOS
+  // does on Ctrl-Break (dos/ctrl_break.h).
   uint8_t ReadKeyChar();
   // Reads keys with ReadKeyChar until one of accepted arrives and returns it;
   // the others, and the 0 before a scan code, are ignored without a sign.

@@ -1,5 +1,5 @@
 // The PC's 80 x 25 text screen: one code-page-437 character byte and one
-// attribute byte per cell. Everything the programs draw goes here; a Console
+// attribute byte per cell. Everything drawn goes here; a Console
 // shows it.
 #pragma once
 

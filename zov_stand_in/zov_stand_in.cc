@@ -30,8 +30,8 @@
 #include "common/settings_block.h"
 #include "config/settings_report.h"
 #include "dos/escaped_text.h"
-#include "platform/output_reader.h"
-#include "platform/program_file.h"
+#include "program/output_reader.h"
+#include "program/program_file.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void PrintSettings(const uint8_t* block) {
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   const int error = errno;
-  if (platform::OutputReaderGone(error)) return 0;
+  if (program::OutputReaderGone(error)) return 0;
   std::fprintf(stderr, "ZOV.EXE: cannot write the output: %s\n", std::strerror(error));
   return 1;
 }
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string self = platform::ProgramFilePath(argv[0]);
+  const std::string self = program::ProgramFilePath(argv[0]);
   Bytes file;
   if (!ReadFile(self, file)) {
     std::fprintf(stderr, "ZOV.EXE: cannot read the program file %s\n",

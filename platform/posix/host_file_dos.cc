@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/host_platform.h"
+#include "program/host_platform.h"
 
 namespace platform::posix {
 namespace {
 
 using dos::DriveMap;
-using platform::kHostFileDosName;
+using program::kHostFileDosName;
 
 struct Place {
   std::string folder;

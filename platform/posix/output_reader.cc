@@ -1,8 +1,8 @@
-#include "platform/output_reader.h"
+#include "program/output_reader.h"
 
 #include <cerrno>
 
-namespace platform {
+namespace program {
 
 // Reached where SIGPIPE is ignored (a shell's trap '' PIPE, some services):
 // the write then fails with EPIPE instead of ending the program.
@@ -10,4 +10,4 @@ bool OutputReaderGone(int error) {
   return error == EPIPE;
 }
 
-}  // namespace platform
+}  // namespace program

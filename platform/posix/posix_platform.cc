@@ -1,9 +1,9 @@
-// The POSIX side of a program's main: the host file system and the terminal.
+// The POSIX side of every program's main (program/host_platform.h): the host
+// file system and the terminal.
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "platform/host_platform.h"
 #include "platform/posix/host_dos.h"
 #include "platform/posix/host_file_dos.h"
 #include "platform/posix/posix_drive_map.h"
@@ -11,8 +11,9 @@
 #include "platform/posix/posix_text_file.h"
 #include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_console.h"
+#include "program/host_platform.h"
 
-namespace platform {
+namespace program {
 
 const std::string_view kHostDriveHelp =
     "Drives, each way over the one before:\n"
@@ -63,4 +64,4 @@ std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
   return console;
 }
 
-}  // namespace platform
+}  // namespace program

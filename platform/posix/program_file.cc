@@ -1,8 +1,8 @@
-#include "platform/program_file.h"
+#include "program/program_file.h"
 
 #include <unistd.h>
 
-namespace platform {
+namespace program {
 
 // The running file itself, even when a file of its name has since replaced it.
 std::string ProgramFilePath(const char* argv0) {
@@ -10,4 +10,4 @@ std::string ProgramFilePath(const char* argv0) {
   return argv0 != nullptr ? argv0 : "";
 }
 
-}  // namespace platform
+}  // namespace program

@@ -1,10 +1,10 @@
-#include "platform/output_reader.h"
+#include "program/output_reader.h"
 
 #include <windows.h>
 
 #include <cerrno>
 
-namespace platform {
+namespace program {
 
 bool OutputReaderGone(int error) {
   // The C runtime turns a write into a pipe without a reader into EPIPE or,
@@ -18,4 +18,4 @@ bool OutputReaderGone(int error) {
          GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
 }
 
-}  // namespace platform
+}  // namespace program

@@ -1,10 +1,10 @@
-#include "platform/program_file.h"
+#include "program/program_file.h"
 
 #include <windows.h>
 
 #include <vector>
 
-namespace platform {
+namespace program {
 
 // A narrow path in the Windows code page, as the C library opens it.
 std::string ProgramFilePath(const char* argv0) {
@@ -18,4 +18,4 @@ std::string ProgramFilePath(const char* argv0) {
   return argv0 != nullptr ? argv0 : "";
 }
 
-}  // namespace platform
+}  // namespace program

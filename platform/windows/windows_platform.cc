@@ -1,10 +1,10 @@
-// The Windows side of a program's main: the Windows file system and console.
+// The Windows side of every program's main (program/host_platform.h): the
+// Windows file system and console.
 #include <windows.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "platform/host_platform.h"
 #include "platform/windows/close_cleanup.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_console.h"
@@ -12,8 +12,9 @@
 #include "platform/windows/windows_drive_map.h"
 #include "platform/windows/windows_host_draft.h"
 #include "platform/windows/windows_text_file.h"
+#include "program/host_platform.h"
 
-namespace platform {
+namespace program {
 namespace {
 
 std::string Utf8(const std::filesystem::path& path) {
@@ -83,4 +84,4 @@ std::unique_ptr<screen::Console> StartHostConsole(std::string& error) {
   return console;
 }
 
-}  // namespace platform
+}  // namespace program

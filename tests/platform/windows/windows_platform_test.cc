@@ -2,7 +2,7 @@
 // C:\name (its name as given) on a Dos of its own folder, relative names
 // counting from the working directory, and the working directory comes back
 // as a host path.
-#include "platform/host_platform.h"
+#include "program/host_platform.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@
 #include "platform/windows/wide_text.h"
 #include "test_helpers.h"
 
-namespace platform {
+namespace program {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ TEST(WindowsPlatform, TheWorkingDirectoryIsAHostPath) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace program

@@ -8,15 +8,16 @@
 // present, and go on through DosWrapper as they are; so do Lock and Unlock,
 // which never wait.
 //
-// The composition root puts it between the program and the host's Dos, so the
-// programs themselves stay free of any thought about when output goes out.
+// Every program's main (program_main.h) puts it between the program and the
+// host's Dos, so the programs themselves stay free of any thought about when
+// output goes out.
 #pragma once
 
 #include "dos/dos.h"
 #include "dos/dos_wrapper.h"
 #include "screen/screen.h"
 
-namespace platform {
+namespace program {
 
 class PresentingDos : public dos::DosWrapper {
  public:
@@ -55,4 +56,4 @@ class PresentingDos : public dos::DosWrapper {
   screen::Screen& screen_;
 };
 
-}  // namespace platform
+}  // namespace program

@@ -1,4 +1,4 @@
-#include "platform/program_main.h"
+#include "program/program_main.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,17 +9,17 @@
 #include "dos/drive_map.h"
 #include "dos/escaped_text.h"
 #include "dos/start_up_check.h"
-#include "platform/host_platform.h"
-#include "platform/output_reader.h"
-#include "platform/presenting_dos.h"
+#include "program/host_platform.h"
+#include "program/output_reader.h"
+#include "program/presenting_dos.h"
 
-namespace platform {
+namespace program {
 namespace {
 
 // The exit code of an end after text for stdout: 0 when all of it reached its
 // place or its reader went away (a pipe closed by "head"), else 1 with the
 // reason on stderr (a full disk).
-int FinishOutput(const program::ProgramInfo& info) {
+int FinishOutput(const ProgramInfo& info) {
   std::cout.flush();
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
   const int error = errno;
@@ -29,8 +29,7 @@ int FinishOutput(const program::ProgramInfo& info) {
   return 1;
 }
 
-int RunProgramOnTerminal(const program::ProgramInfo& info, dos::Dos& dos,
-                         const program::ProgramRoutine& routine) {
+int RunProgramOnTerminal(const ProgramInfo& info, dos::Dos& dos, const ProgramRoutine& routine) {
   std::string error;
   std::unique_ptr<screen::Console> console = StartHostConsole(error);
   if (!console) {
@@ -75,13 +74,13 @@ std::string ArgumentProblem(int argc, char** argv) {
 
 // Mistakes in the drives or the starting folder end a program here, pointed
 // out, rather than later as failures that hide their cause; empty when none.
-std::string StartUpProblem(const program::ProgramInfo& info, const dos::DriveMap& drives) {
+std::string StartUpProblem(const ProgramInfo& info, const dos::DriveMap& drives) {
   return dos::StartUpProblem(drives, nullptr, HostWorkingDirectory(), info.neededDrives);
 }
 
-class Host : public program::ProgramHost {
+class Host : public ProgramHost {
  public:
-  Host(const program::ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
+  Host(const ProgramInfo& info, const dos::DriveMap& drives, dos::Dos& dos)
       : info_(info), drives_(drives), dos_(dos) {}
 
   // Only options that use the drives need them free of mistakes.
@@ -98,24 +97,23 @@ class Host : public program::ProgramHost {
   }
   std::unique_ptr<dos::HostDraft> MakeHostDraft(std::string_view hostPath,
                                                 std::string& error) override {
-    return platform::MakeHostDraft(std::string(hostPath), error);
+    return program::MakeHostDraft(std::string(hostPath), error);
   }
-  int RunOnTerminal(const program::ProgramRoutine& routine) override {
+  int RunOnTerminal(const ProgramRoutine& routine) override {
     return RunProgramOnTerminal(info_, Drives(), routine);
   }
   std::ostream& Out() override { return std::cout; }
   std::ostream& Err() override { return std::cerr; }
 
  private:
-  const program::ProgramInfo& info_;
+  const ProgramInfo& info_;
   const dos::DriveMap& drives_;
   dos::Dos& dos_;
 };
 
 }  // namespace
 
-int ProgramMain(int argc, char** argv, const program::ProgramInfo& info,
-                const program::ProgramRoutine& routine) {
+int ProgramMain(int argc, char** argv, const ProgramInfo& info, const ProgramRoutine& routine) {
   // Before anything is copied, whether on the terminal or unattended.
   InstallInterruptCleanup();
   const dos::DriveMap drives = HostDrives();
@@ -156,4 +154,4 @@ int ProgramMain(int argc, char** argv, const program::ProgramInfo& info,
   return RunProgramOnTerminal(info, *dos, routine);
 }
 
-}  // namespace platform
+}  // namespace program

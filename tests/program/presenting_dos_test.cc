@@ -1,6 +1,6 @@
-// The composition root's PresentingDos: which calls show the screen first, and
-// what that gives the installer.
-#include "platform/presenting_dos.h"
+// The PresentingDos of every program's main: which calls show the screen
+// first, and what that gives the installer.
+#include "program/presenting_dos.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "install/install_run.h"
 #include "test_helpers.h"
 
-namespace platform {
+namespace program {
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,4 +150,4 @@ TEST(PresentingDosTest, TheCopyLineIsShownBeforeTheFileIsOpenedAndRead) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace program

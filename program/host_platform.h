@@ -1,7 +1,7 @@
-// What a program's main needs of the platform it is built for. Each platform
-// folder has one implementation (posix/posix_platform.cc,
-// windows/windows_platform.cc) and the build links the one of its target, so
-// that the main itself knows no platform.
+// What a program's main needs of the host it is built for: the small interface
+// that each host implements in platform/ (platform/posix/posix_platform.cc,
+// platform/windows/windows_platform.cc). The build links the one of its
+// target, so that the main itself (program_main.h) knows no host.
 #pragma once
 
 #include <memory>
@@ -13,12 +13,12 @@
 #include "dos/host_draft.h"
 #include "screen/console.h"
 
-namespace platform {
+namespace program {
 
 // The lines --help prints about the drives.
 extern const std::string_view kHostDriveHelp;
 
-// The platform's default drives with the DOS_DRIVE_<LETTER> settings over them.
+// The host's default drives with the DOS_DRIVE_<LETTER> settings over them.
 dos::DriveMap HostDrives();
 // Has whatever ends the program from outside (a signal, the console window
 // closed) leave no temporary file of a copy under way behind, in every mode;
@@ -38,10 +38,10 @@ std::unique_ptr<dos::Dos> MakeHostFileDos(std::string_view hostPath, std::string
 // A text file of the host read whole, as dos::ReadHostText reads one.
 bool ReadHostTextFile(const std::string& path, std::string& text, std::string& error);
 // A new draft beside the host file target (dos/host_draft.h), as
-// screen::ProgramHost::MakeHostDraft makes one.
+// ProgramHost::MakeHostDraft makes one.
 std::unique_ptr<dos::HostDraft> MakeHostDraft(const std::string& target, std::string& error);
 // The real console, taken over; null with the reason when there is none. It
 // is given back when the object goes.
 std::unique_ptr<screen::Console> StartHostConsole(std::string& error);
 
-}  // namespace platform
+}  // namespace program

@@ -2,8 +2,8 @@
 // options for scripts.
 #include "config/config_program_info.h"
 #include "config/config_utility.h"
-#include "platform/program_main.h"
+#include "program/program_main.h"
 
 int main(int argc, char** argv) {
-  return platform::ProgramMain(argc, argv, config::ConfigProgramInfo(), config::RunConfigUtility);
+  return program::ProgramMain(argc, argv, config::ConfigProgramInfo(), config::RunConfigUtility);
 }

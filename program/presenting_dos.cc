@@ -1,6 +1,6 @@
-#include "platform/presenting_dos.h"
+#include "program/presenting_dos.h"
 
-namespace platform {
+namespace program {
 
 using dos::ErrorCode;
 using dos::Handle;
@@ -83,4 +83,4 @@ int32_t PresentingDos::FreeBytes(uint8_t drive) {
   return Presented().FreeBytes(drive);
 }
 
-}  // namespace platform
+}  // namespace program

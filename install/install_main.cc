@@ -2,8 +2,8 @@
 // unattended installations.
 #include "install/install_program_info.h"
 #include "install/installer.h"
-#include "platform/program_main.h"
+#include "program/program_main.h"
 
 int main(int argc, char** argv) {
-  return platform::ProgramMain(argc, argv, install::InstallProgramInfo(), install::RunInstaller);
+  return program::ProgramMain(argc, argv, install::InstallProgramInfo(), install::RunInstaller);
 }

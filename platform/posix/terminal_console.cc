@@ -21,12 +21,12 @@
 
 #include "dos/code_page_437.h"
 #include "dos/escaped_text.h"
-#include "platform/posix/attribute_style.h"
-#include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
+#include "screen/attribute_style.h"
 #include "screen/frame_state.h"
 #include "screen/key_queue.h"
+#include "screen/terminal_key_decoder.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with
@@ -175,7 +175,7 @@ struct TerminalConsole::Impl final : FrameState::Display {
   std::array<wchar_t, 256> glyphs{};
 
   int escDelayMs = 25;
-  KeyDecoder decoder;  // holds the start of a key whose rest may still come
+  TerminalKeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
   KeyQueue keys;
   std::string farewell;  // written once the terminal is back in the shell's state

@@ -1,4 +1,4 @@
-#include "platform/posix/key_decoder.h"
+#include "screen/terminal_key_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +7,7 @@
 
 #include "dos/code_page_437.h"
 
-namespace platform::posix {
-
-using screen::kBackspace;
-using screen::kEnter;
-using screen::kEsc;
-using screen::KeyPress;
-namespace scan = screen::scan;
-
+namespace screen {
 namespace {
 
 constexpr char kEscChar = '\x1B';
@@ -214,7 +207,7 @@ bool IsFinalByte(char c) {
 DecodedKey DropRest(std::string_view input, size_t start) {
   size_t i = start;
   while (i < input.size() && IsSequenceBody(input[i])) ++i;
-  if (i == input.size()) return {std::nullopt, i, Continues::DroppedSequence};
+  if (i == input.size()) return {std::nullopt, i, InputContinues::DroppedSequence};
   if (IsFinalByte(input[i])) return {std::nullopt, i + 1};
   return {std::nullopt, i};
 }
@@ -255,10 +248,10 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
     if (!endOfInput) return {std::nullopt, 0};
     // A lone "ESC O" that nothing followed was Alt+O, or a key whose final
     // byte is late.
-    if (!csi && i == 2) return {AltKey('O'), 2, Continues::AltO};
+    if (!csi && i == 2) return {AltKey('O'), 2, InputContinues::AltO};
     // "ESC [" is a sequence, however late its tail comes: the tail is
     // dropped, never typed.
-    return {std::nullopt, i, csi ? Continues::DroppedSequence : Continues::Nothing};
+    return {std::nullopt, i, csi ? InputContinues::DroppedSequence : InputContinues::Nothing};
   }
   const char final = input[i];
   const bool isFinal = IsFinalByte(final) || (csi && final == '$');
@@ -328,15 +321,15 @@ DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after) {
+DecodedKey DecodeTerminalKey(std::string_view input, bool endOfInput, InputContinues after) {
   if (input.empty()) return {std::nullopt, 0, after};
-  if (after == Continues::DroppedSequence) {
+  if (after == InputContinues::DroppedSequence) {
     const DecodedKey rest = DropRest(input, 0);
     // A byte that ends the sequence without being part of it is a key of its own.
     if (rest.consumed > 0) return rest;
   }
   // Typed as a letter, the late end of a cursor key would land in a text field.
-  if (after == Continues::AltO && IsCursorOrPfFinal(input[0])) return {std::nullopt, 1};
+  if (after == InputContinues::AltO && IsCursorOrPfFinal(input[0])) return {std::nullopt, 1};
   const auto first = static_cast<uint8_t>(input[0]);
   if (first >= 0x80) return DecodeUtf8(input, endOfInput);
   if (first != 0x1B) return {AsciiKey(first), 1};
@@ -363,19 +356,20 @@ DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after) {
   return {AltKey(second), 2};
 }
 
-void KeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
   held_.append(bytes);
   Decode(false, keys);
 }
 
-void KeyDecoder::Flush(std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Flush(std::vector<KeyPress>& keys) {
   Decode(true, keys);
 }
 
-void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   size_t used = 0;
   while (used < held_.size()) {
-    DecodedKey decoded = DecodeKey(std::string_view(held_).substr(used), endOfInput, after_);
+    DecodedKey decoded =
+        DecodeTerminalKey(std::string_view(held_).substr(used), endOfInput, after_);
     if (decoded.consumed == 0) {
       if (!endOfInput) break;
       decoded.consumed = 1;
@@ -387,4 +381,4 @@ void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   held_.erase(0, used);
 }
 
-}  // namespace platform::posix
+}  // namespace screen

@@ -159,7 +159,8 @@ bool HoldsPositionReport(const std::string& bytes) {
 }  // namespace
 
 struct TerminalConsole::Impl final : FrameState::Display {
-  bool started = false;
+  explicit Impl(KeyQueue& queue) : keys(queue) {}
+
   int fd = -1;
   termios shellModes{};
   bool haveShellModes = false;
@@ -177,7 +178,7 @@ struct TerminalConsole::Impl final : FrameState::Display {
   int escDelayMs = 25;
   TerminalKeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
-  KeyQueue keys;
+  KeyQueue& keys;        // the console's
   std::string farewell;  // written once the terminal is back in the shell's state
 
   FrameState frame{*this};
@@ -488,14 +489,14 @@ void TerminalConsole::Impl::Close(std::string_view farewell) {
   fd = -1;
 }
 
-TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(Keys())) {}
 
 TerminalConsole::~TerminalConsole() {
   Stop();
 }
 
 bool TerminalConsole::Start(std::string& error) {
-  if (impl_->started) return true;
+  if (Running()) return true;
   if (gActive) {
     error = "the terminal is already in use";
     return false;
@@ -504,7 +505,7 @@ bool TerminalConsole::Start(std::string& error) {
     impl_->Close();
     return false;
   }
-  impl_->started = true;
+  SetRunning(true);
   gActive = true;
   return true;
 }
@@ -514,58 +515,26 @@ void TerminalConsole::SetFarewell(std::string_view text) {
 }
 
 void TerminalConsole::Stop() {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->Close(impl_->farewell);
-  impl_->started = false;
+  SetRunning(false);
   gActive = false;
 }
 
 void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->TakeSignals();
   impl_->frame.Present(video, cursor, blink);
 }
 
-bool TerminalConsole::KeyAvailable() {
-  if (!impl_->started) return false;
-  impl_->Wait(Clock::now());
-  return impl_->keys.Ready();
-}
-
-KeyPress TerminalConsole::ReadKey() {
-  if (!impl_->started) return KeyQueue::kCtrlBreak;
-  WaitForKey();
-  return impl_->keys.Take();
-}
-
-void TerminalConsole::WaitForKey() {
-  if (!impl_->started) return;
-  while (!impl_->keys.Ready()) impl_->Wait(std::nullopt);
-}
-
-void TerminalConsole::FlushKeys() {
-  if (!impl_->started) return;
-  impl_->Wait(Clock::now());
-  impl_->keys.Clear();
-}
-
-void TerminalConsole::Pause(int ms) {
-  PauseUntil(NowMicros() + int64_t{std::max(ms, 0)} * 1000);
-}
-
-int64_t TerminalConsole::NowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-      .count();
-}
-
-void TerminalConsole::PauseUntil(int64_t deadline) {
-  if (!impl_->started) return;
-  const Clock::time_point end{std::chrono::microseconds(deadline)};
-  while (Clock::now() < end) impl_->Wait(end);
+void TerminalConsole::AwaitInput(std::optional<int64_t> deadline) {
+  std::optional<Clock::time_point> until;
+  if (deadline) until = Clock::time_point{std::chrono::microseconds(*deadline)};
+  impl_->Wait(until);
 }
 
 void TerminalConsole::Beep(int /*hz*/, int ms) {
-  if (!impl_->started) return;
+  if (!Running()) return;
   beep();  // the bell, or a flash where there is none
   // The PC's tone lasts its time before the program goes on.
   Pause(ms);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "key_press_printer.h"
+
 namespace screen {
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "key_press_printer.h"
 
 namespace screen {
 
@@ -24,14 +25,6 @@ std::ostream& operator<<(std::ostream& out, InputContinues continues) {
       return out << "AltO";
   }
   return out << static_cast<int>(continues);
-}
-
-// Readable failure output: "{ch 0, scan 0x48}".
-std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
-  char text[48];
-  std::snprintf(text, sizeof text, "{ch 0x%02X, scan 0x%02X%s}", key.ch, key.scan,
-                key.ctrlBreak ? ", Ctrl-Break" : "");
-  return out << text;
 }
 
 namespace {

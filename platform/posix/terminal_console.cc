@@ -23,6 +23,7 @@
 #include "dos/escaped_text.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
+#include "screen/ascii_fallback.h"
 #include "screen/attribute_style.h"
 #include "screen/frame_state.h"
 #include "screen/key_queue.h"
@@ -78,44 +79,6 @@ std::string WithoutPadding(const std::string& text) {
 int PairNumber(int ansiFg, int ansiBg, int colors, bool ownColorsAround) {
   const int combination = ansiBg * colors + ansiFg;
   return ownColorsAround ? combination + 1 : combination ^ 7;
-}
-
-// What a terminal without the glyph shows instead: frames of + - |, shades of #.
-wchar_t AsciiFallback(uint8_t code) {
-  switch (code) {
-    case 0x00:
-    case 0xFF:
-      return L' ';
-    case 0xB3:
-    case 0xBA:
-      return L'|';
-    case 0xC4:
-    case 0xCD:
-      return L'-';
-    case 0x10:
-    case 0x1A:
-    case 0xAF:
-      return L'>';
-    case 0x11:
-    case 0x1B:
-    case 0xAE:
-      return L'<';
-    case 0x18:
-    case 0x1E:
-      return L'^';
-    case 0x19:
-    case 0x1F:
-      return L'v';
-    case 0x07:
-    case 0xF9:
-    case 0xFA:
-      return L'.';
-    default:
-      break;
-  }
-  if ((code >= 0xB0 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF) || code == 0xFE) return L'#';
-  if (code >= 0xB4 && code <= 0xDA) return L'+';
-  return L'?';
 }
 
 // True when the locale can encode the glyph and it takes one cell; a glyph the
@@ -301,7 +264,7 @@ void TerminalConsole::Impl::SetUpGlyphs() {
     if (c != 0 && LocaleShows(glyph)) {
       glyphs[c] = static_cast<wchar_t>(glyph);
     } else {
-      glyphs[c] = AsciiFallback(c);
+      glyphs[c] = static_cast<wchar_t>(AsciiFallback(c));
     }
   }
 }

@@ -21,12 +21,13 @@
 
 #include "dos/code_page_437.h"
 #include "dos/escaped_text.h"
-#include "platform/posix/attribute_style.h"
-#include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_type.h"
+#include "screen/ascii_fallback.h"
+#include "screen/attribute_style.h"
 #include "screen/frame_state.h"
 #include "screen/key_queue.h"
+#include "screen/terminal_key_decoder.h"
 
 // Last, and without its function-like macros (move, erase, refresh...), which
 // would clash with the standard library. Its "struct screen" would clash with
@@ -80,44 +81,6 @@ int PairNumber(int ansiFg, int ansiBg, int colors, bool ownColorsAround) {
   return ownColorsAround ? combination + 1 : combination ^ 7;
 }
 
-// What a terminal without the glyph shows instead: frames of + - |, shades of #.
-wchar_t AsciiFallback(uint8_t code) {
-  switch (code) {
-    case 0x00:
-    case 0xFF:
-      return L' ';
-    case 0xB3:
-    case 0xBA:
-      return L'|';
-    case 0xC4:
-    case 0xCD:
-      return L'-';
-    case 0x10:
-    case 0x1A:
-    case 0xAF:
-      return L'>';
-    case 0x11:
-    case 0x1B:
-    case 0xAE:
-      return L'<';
-    case 0x18:
-    case 0x1E:
-      return L'^';
-    case 0x19:
-    case 0x1F:
-      return L'v';
-    case 0x07:
-    case 0xF9:
-    case 0xFA:
-      return L'.';
-    default:
-      break;
-  }
-  if ((code >= 0xB0 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF) || code == 0xFE) return L'#';
-  if (code >= 0xB4 && code <= 0xDA) return L'+';
-  return L'?';
-}
-
 // True when the locale can encode the glyph and it takes one cell; a glyph the
 // terminal draws two cells wide would push the rest of the row aside.
 bool LocaleShows(char32_t glyph) {
@@ -159,7 +122,8 @@ bool HoldsPositionReport(const std::string& bytes) {
 }  // namespace
 
 struct TerminalConsole::Impl final : FrameState::Display {
-  bool started = false;
+  explicit Impl(KeyQueue& queue) : keys(queue) {}
+
   int fd = -1;
   termios shellModes{};
   bool haveShellModes = false;
@@ -175,9 +139,9 @@ struct TerminalConsole::Impl final : FrameState::Display {
   std::array<wchar_t, 256> glyphs{};
 
   int escDelayMs = 25;
-  KeyDecoder decoder;  // holds the start of a key whose rest may still come
+  TerminalKeyDecoder decoder;  // holds the start of a key whose rest may still come
   Clock::time_point lastByte;
-  KeyQueue keys;
+  KeyQueue& keys;        // the console's
   std::string farewell;  // written once the terminal is back in the shell's state
 
   FrameState frame{*this};
@@ -300,7 +264,7 @@ void TerminalConsole::Impl::SetUpGlyphs() {
     if (c != 0 && LocaleShows(glyph)) {
       glyphs[c] = static_cast<wchar_t>(glyph);
     } else {
-      glyphs[c] = AsciiFallback(c);
+      glyphs[c] = static_cast<wchar_t>(AsciiFallback(c));
     }
   }
 }
@@ -488,14 +452,14 @@ void TerminalConsole::Impl::Close(std::string_view farewell) {
   fd = -1;
 }
 
-TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>(Keys())) {}
 
 TerminalConsole::~TerminalConsole() {
   Stop();
 }
 
 bool TerminalConsole::Start(std::string& error) {
-  if (impl_->started) return true;
+  if (Running()) return true;
   if (gActive) {
     error = "the terminal is already in use";
     return false;
@@ -504,7 +468,7 @@ bool TerminalConsole::Start(std::string& error) {
     impl_->Close();
     return false;
   }
-  impl_->started = true;
+  SetRunning(true);
   gActive = true;
   return true;
 }
@@ -514,58 +478,26 @@ void TerminalConsole::SetFarewell(std::string_view text) {
 }
 
 void TerminalConsole::Stop() {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->Close(impl_->farewell);
-  impl_->started = false;
+  SetRunning(false);
   gActive = false;
 }
 
 void TerminalConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->TakeSignals();
   impl_->frame.Present(video, cursor, blink);
 }
 
-bool TerminalConsole::KeyAvailable() {
-  if (!impl_->started) return false;
-  impl_->Wait(Clock::now());
-  return impl_->keys.Ready();
-}
-
-KeyPress TerminalConsole::ReadKey() {
-  if (!impl_->started) return KeyQueue::kCtrlBreak;
-  WaitForKey();
-  return impl_->keys.Take();
-}
-
-void TerminalConsole::WaitForKey() {
-  if (!impl_->started) return;
-  while (!impl_->keys.Ready()) impl_->Wait(std::nullopt);
-}
-
-void TerminalConsole::FlushKeys() {
-  if (!impl_->started) return;
-  impl_->Wait(Clock::now());
-  impl_->keys.Clear();
-}
-
-void TerminalConsole::Pause(int ms) {
-  PauseUntil(NowMicros() + int64_t{std::max(ms, 0)} * 1000);
-}
-
-int64_t TerminalConsole::NowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-      .count();
-}
-
-void TerminalConsole::PauseUntil(int64_t deadline) {
-  if (!impl_->started) return;
-  const Clock::time_point end{std::chrono::microseconds(deadline)};
-  while (Clock::now() < end) impl_->Wait(end);
+void TerminalConsole::AwaitInput(std::optional<int64_t> deadline) {
+  std::optional<Clock::time_point> until;
+  if (deadline) until = Clock::time_point{std::chrono::microseconds(*deadline)};
+  impl_->Wait(until);
 }
 
 void TerminalConsole::Beep(int /*hz*/, int ms) {
-  if (!impl_->started) return;
+  if (!Running()) return;
   beep();  // the bell, or a flash where there is none
   // The PC's tone lasts its time before the program goes on.
   Pause(ms);

@@ -8,14 +8,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
+#include "screen/queued_console.h"
 
 namespace platform::posix {
 
-class TerminalConsole : public screen::Console {
+class TerminalConsole : public screen::QueuedConsole {
  public:
   TerminalConsole();
   ~TerminalConsole() override;
@@ -30,19 +31,14 @@ class TerminalConsole : public screen::Console {
 
   void Present(const screen::VideoMemory& video, const screen::CursorState& cursor,
                bool blink) override;
-  bool KeyAvailable() override;
-  screen::KeyPress ReadKey() override;
-  void WaitForKey() override;
-  void FlushKeys() override;
-  void Pause(int ms) override;
-  int64_t NowMicros() override;
-  void PauseUntil(int64_t deadline) override;
   void Beep(int hz, int ms) override;
   bool Monochrome() const override;
   void SetFarewell(std::string_view text) override;
 
  private:
-  struct Impl;  // ncurses state, the frame state and the key queue
+  void AwaitInput(std::optional<int64_t> deadline) override;
+
+  struct Impl;  // ncurses state and the frame state
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,59 +1,47 @@
 #include "platform/windows/console_key_decoder.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "dos/code_page_437.h"
+#include "screen/pc_key_codes.h"
 
 namespace platform::windows {
 
+using screen::AltKey;
 using screen::KeyPress;
-namespace scan = screen::scan;
+using screen::NamedKey;
+namespace named = screen::named;
 
 namespace {
-
-// A key without a character, with the PC scan codes it gives alone and with
-// Shift, Ctrl or Alt held.
-struct NamedKey {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-// F1-F10 run in steps of one in every column; F11 and F12 lie elsewhere.
-constexpr NamedKey FunctionKey(int n) {
-  if (n == 11) return {scan::kF11, 0x87, 0x89, 0x8B};
-  if (n == 12) return {scan::kF12, 0x88, 0x8A, 0x8C};
-  const auto i = static_cast<uint8_t>(n - 1);
-  return {static_cast<uint8_t>(scan::kF1 + i), static_cast<uint8_t>(0x54 + i),
-          static_cast<uint8_t>(0x5E + i), static_cast<uint8_t>(0x68 + i)};
-}
 
 std::optional<NamedKey> NamedKeyOf(WORD virtualKey) {
   switch (virtualKey) {
     case VK_UP:
-      return NamedKey{scan::kUp, scan::kUp, 0x8D, 0x98};
+      return named::kUp;
     case VK_DOWN:
-      return NamedKey{scan::kDown, scan::kDown, 0x91, 0xA0};
+      return named::kDown;
     case VK_RIGHT:
-      return NamedKey{scan::kRight, scan::kRight, 0x74, 0x9D};
+      return named::kRight;
     case VK_LEFT:
-      return NamedKey{scan::kLeft, scan::kLeft, 0x73, 0x9B};
+      return named::kLeft;
     case VK_HOME:
-      return NamedKey{scan::kHome, scan::kHome, 0x77, 0x97};
+      return named::kHome;
     case VK_END:
-      return NamedKey{scan::kEnd, scan::kEnd, 0x75, 0x9F};
+      return named::kEnd;
     case VK_PRIOR:
-      return NamedKey{scan::kPgUp, scan::kPgUp, 0x84, 0x99};
+      return named::kPgUp;
     case VK_NEXT:
-      return NamedKey{scan::kPgDn, scan::kPgDn, 0x76, 0xA1};
+      return named::kPgDn;
     case VK_INSERT:
-      return NamedKey{scan::kIns, scan::kIns, 0x92, 0xA2};
+      return named::kIns;
     case VK_DELETE:
-      return NamedKey{scan::kDel, scan::kDel, 0x93, 0xA3};
+      return named::kDel;
     default:
       break;
   }
-  if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return FunctionKey(virtualKey - VK_F1 + 1);
+  if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
+    return named::FunctionKey(virtualKey - VK_F1 + 1);
   return std::nullopt;
 }
 
@@ -79,22 +67,15 @@ bool IsModifierKey(WORD virtualKey) {
   }
 }
 
-// PC scan codes of the letter keys A to Z.
-constexpr std::array<uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
 // Alt with a letter, a digit, '-' or '=', by the key's meaning in the
-// keyboard layout; nothing for other keys, which the PC's BIOS does not
-// deliver with Alt.
-std::optional<KeyPress> AltKey(WORD virtualKey) {
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return KeyPress{0, kLetterScan[virtualKey - 'A']};
-  if (virtualKey >= '1' && virtualKey <= '9')
-    return KeyPress{0, static_cast<uint8_t>(0x78 + (virtualKey - '1'))};
-  if (virtualKey == '0') return KeyPress{0, 0x81};
-  if (virtualKey == VK_OEM_MINUS) return KeyPress{0, 0x82};
-  if (virtualKey == VK_OEM_PLUS) return KeyPress{0, 0x83};  // the '=' key
-  return std::nullopt;
+// keyboard layout.
+std::optional<KeyPress> AltKeyOf(WORD virtualKey) {
+  if (virtualKey == VK_OEM_MINUS) return AltKey('-');
+  if (virtualKey == VK_OEM_PLUS) return AltKey('=');  // the '=' key
+  const bool letterOrDigit =
+      (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+  if (!letterOrDigit) return std::nullopt;
+  return AltKey(static_cast<char>(virtualKey));
 }
 
 // Control codes (Enter, Esc, Backspace, Tab, Ctrl with a letter) are
@@ -121,14 +102,11 @@ std::optional<KeyPress> DecodeKeyDown(const KEY_EVENT_RECORD& event) {
   if (const std::optional<NamedKey> named = NamedKeyOf(virtualKey)) {
     // With Num Lock on, the keypad's keys type digits and a point instead.
     if (unit != 0 && (state & ENHANCED_KEY) == 0 && !alt && !ctrl) return CharacterKey(unit);
-    if (alt) return KeyPress{0, named->alt};
-    if (ctrl) return KeyPress{0, named->ctrl};
-    if (shift) return KeyPress{0, named->shift};
-    return KeyPress{0, named->plain};
+    return named->With(shift, ctrl, alt);
   }
   const bool altGr =
       (state & RIGHT_ALT_PRESSED) != 0 && (state & LEFT_CTRL_PRESSED) != 0 && unit >= 0x20;
-  if (alt && !altGr) return AltKey(virtualKey);
+  if (alt && !altGr) return AltKeyOf(virtualKey);
   if (virtualKey == VK_TAB && shift && !ctrl) return KeyPress{0, 0x0F};
   if (ctrl && !altGr && virtualKey == '2') return KeyPress{0, 0x03};  // the PC's Ctrl-@
   if (unit == 0) return std::nullopt;

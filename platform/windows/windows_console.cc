@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -20,8 +19,6 @@ namespace platform::windows {
 using namespace screen;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr SHORT kCols = ScreenCols, kRows = ScreenRows;
 constexpr DWORD kCursorSize = 25;  // percent of the cell: the PC's underline cursor
@@ -63,12 +60,6 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
   return gPreviousFilter != nullptr ? gPreviousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
-int MsUntil(Clock::time_point when) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - Clock::now());
-  if (left.count() <= 0) return 0;
-  return static_cast<int>((left.count() + 999) / 1000);
-}
-
 // Wine's own export, which Windows does not have.
 bool RunsOnWine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -82,7 +73,8 @@ std::string LastError(const char* what) {
 }  // namespace
 
 struct WindowsConsole::Impl final : FrameState::Display {
-  bool started = false;
+  explicit Impl(KeyQueue& queue) : keys(queue) {}
+
   HANDLE input = INVALID_HANDLE_VALUE;     // CONIN$
   HANDLE original = INVALID_HANDLE_VALUE;  // the screen buffer shown before Start
   HANDLE buffer = INVALID_HANDLE_VALUE;    // ours
@@ -93,7 +85,7 @@ struct WindowsConsole::Impl final : FrameState::Display {
   std::wstring farewell;
 
   std::array<wchar_t, 256> glyphs{};
-  KeyQueue keys;
+  KeyQueue& keys;  // the console's
   FrameState frame{*this};
   int cursorVisible = -1;
   // The cells of the part of the screen shown, as last written, and the
@@ -391,14 +383,14 @@ void WindowsConsole::Impl::ReadInput() {
   }
 }
 
-WindowsConsole::WindowsConsole() : impl_(std::make_unique<Impl>()) {}
+WindowsConsole::WindowsConsole() : impl_(std::make_unique<Impl>(Keys())) {}
 
 WindowsConsole::~WindowsConsole() {
   Stop();
 }
 
 bool WindowsConsole::Start(std::string& error) {
-  if (impl_->started) return true;
+  if (Running()) return true;
   {
     const std::lock_guard<std::mutex> lock(gLock);
     if (gActive) {
@@ -410,59 +402,35 @@ bool WindowsConsole::Start(std::string& error) {
     impl_->Close();
     return false;
   }
-  impl_->started = true;
+  SetRunning(true);
   return true;
 }
 
 void WindowsConsole::Stop() {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->Close();
-  impl_->started = false;
+  SetRunning(false);
 }
 
 void WindowsConsole::Present(const VideoMemory& video, const CursorState& cursor, bool blink) {
-  if (!impl_->started) return;
+  if (!Running()) return;
   impl_->frame.Present(video, cursor, blink);
 }
 
-bool WindowsConsole::KeyAvailable() {
-  if (!impl_->started) return false;
-  impl_->Wait(0);
-  return impl_->keys.Ready();
-}
-
-KeyPress WindowsConsole::ReadKey() {
-  if (!impl_->started) return KeyQueue::kCtrlBreak;
-  WaitForKey();
-  return impl_->keys.Take();
-}
-
-void WindowsConsole::WaitForKey() {
-  if (!impl_->started) return;
-  while (!impl_->keys.Ready()) impl_->Wait(-1);
-}
-
-void WindowsConsole::FlushKeys() {
-  if (!impl_->started) return;
-  impl_->Wait(0);
-  impl_->keys.Clear();
-}
-
-void WindowsConsole::Pause(int ms) {
-  if (!impl_->started) return;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-  do {
-    impl_->Wait(MsUntil(end));
-  } while (MsUntil(end) > 0);
+void WindowsConsole::AwaitInput(std::optional<int64_t> deadline) {
+  int timeoutMs = -1;  // no limit
+  if (deadline)
+    timeoutMs = static_cast<int>(std::max<int64_t>((*deadline - NowMicros() + 999) / 1000, 0));
+  impl_->Wait(timeoutMs);
 }
 
 void WindowsConsole::Beep(int hz, int ms) {
-  if (!impl_->started) return;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  if (!Running()) return;
+  const int64_t end = NowMicros() + int64_t{std::max(ms, 0)} * 1000;
   // Windows plays the tone for its time; where the call comes back at once,
   // the pause makes up the rest, so the program goes on when the PC's would.
   ::Beep(static_cast<DWORD>(std::clamp(hz, 37, 32767)), static_cast<DWORD>(std::max(ms, 0)));
-  Pause(MsUntil(end));
+  PauseUntil(end);
 }
 
 void WindowsConsole::SetFarewell(std::string_view text) {

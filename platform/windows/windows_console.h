@@ -12,14 +12,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
+#include "screen/queued_console.h"
 
 namespace platform::windows {
 
-class WindowsConsole : public screen::Console {
+class WindowsConsole : public screen::QueuedConsole {
  public:
   WindowsConsole();
   ~WindowsConsole() override;
@@ -33,18 +34,15 @@ class WindowsConsole : public screen::Console {
 
   void Present(const screen::VideoMemory& video, const screen::CursorState& cursor,
                bool blink) override;
-  bool KeyAvailable() override;
-  screen::KeyPress ReadKey() override;
-  void WaitForKey() override;
-  void FlushKeys() override;
-  void Pause(int ms) override;
   void Beep(int hz, int ms) override;
   // Written into the user's screen buffer, at its cursor, once it is back.
   void SetFarewell(std::string_view text) override;
   bool Monochrome() const override;
 
  private:
-  struct Impl;  // console handles, the frame state and the key queue
+  void AwaitInput(std::optional<int64_t> deadline) override;
+
+  struct Impl;  // console handles and the frame state
   std::unique_ptr<Impl> impl_;
 };
 

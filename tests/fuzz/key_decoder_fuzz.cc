@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/posix/key_decoder.h"
+#include "screen/terminal_key_decoder.h"
 
 namespace {
 
-using platform::posix::KeyDecoder;
 using screen::KeyPress;
+using screen::TerminalKeyDecoder;
 
 // A small generator of its own, so a finding replays alike on every machine.
 struct Random {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start += length;
   }
 
-  KeyDecoder whole;
-  KeyDecoder pieces;
+  TerminalKeyDecoder whole;
+  TerminalKeyDecoder pieces;
   std::vector<KeyPress> wholeKeys, pieceKeys;
   std::string pieceTrace;
   for (const std::string_view stretch : stretches) {

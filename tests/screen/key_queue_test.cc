@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "key_press_printer.h"
 
 namespace screen {
-
-void PrintTo(const KeyPress& key, std::ostream* out) {
-  *out << "{ch " << int{key.ch} << ", scan " << int{key.scan}
-       << (key.ctrlBreak ? ", Ctrl-Break}" : "}");
-}
 
 namespace {
 

@@ -5,20 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "key_press_printer.h"
+
 namespace screen {
-
-std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
-  char text[48];
-  std::snprintf(text, sizeof text, "{ch 0x%02X, scan 0x%02X%s}", key.ch, key.scan,
-                key.ctrlBreak ? ", Ctrl-Break" : "");
-  return out << text;
-}
-
 namespace {
 
 using platform::windows::DecodeInputRecord;

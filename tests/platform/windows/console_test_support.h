@@ -6,18 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "key_press_printer.h"
 #include "screen/key_press.h"
 
 namespace screen {
-
-inline std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
-  return out << "{ch " << int{key.ch} << ", scan " << int{key.scan}
-             << (key.ctrlBreak ? ", Ctrl-Break}" : "}");
-}
 
 namespace console_test {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/attribute_style.h"
+#include "screen/attribute_style.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace platform::posix {
+namespace screen {
 
 void PrintTo(const AttributeStyle& style, std::ostream* out) {
   *out << "{" << style.foreground << " on " << style.background << (style.bold ? ", bold" : "")
@@ -87,4 +87,4 @@ TEST(AttributeStyleTest, EachByteInEachColourMode) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace screen

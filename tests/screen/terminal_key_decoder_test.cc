@@ -1,4 +1,4 @@
-#include "platform/posix/key_decoder.h"
+#include "screen/terminal_key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +11,25 @@
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "key_press_printer.h"
 
-namespace platform::posix {
+namespace screen {
 
-std::ostream& operator<<(std::ostream& out, Continues continues) {
+std::ostream& operator<<(std::ostream& out, InputContinues continues) {
   switch (continues) {
-    case Continues::Nothing:
+    case InputContinues::Nothing:
       return out << "Nothing";
-    case Continues::DroppedSequence:
+    case InputContinues::DroppedSequence:
       return out << "DroppedSequence";
-    case Continues::AltO:
+    case InputContinues::AltO:
       return out << "AltO";
   }
   return out << static_cast<int>(continues);
 }
 
-}  // namespace platform::posix
-
-namespace screen {
-
-// Readable failure output: "{ch 0, scan 0x48}".
-std::ostream& operator<<(std::ostream& out, const KeyPress& key) {
-  char text[48];
-  std::snprintf(text, sizeof text, "{ch 0x%02X, scan 0x%02X%s}", key.ch, key.scan,
-                key.ctrlBreak ? ", Ctrl-Break" : "");
-  return out << text;
-}
-
 namespace {
 
-using namespace platform::posix;
+using namespace screen;
 
 using namespace std::string_literals;
 
@@ -192,25 +181,25 @@ const std::vector<WholeKey> kWholeKeys = {
     {"\xC2\xA0", Char(0xFF)},      // no-break space
 };
 
-TEST(KeyDecoderTest, DecodesEachKeyWithoutWaiting) {
+TEST(TerminalKeyDecoderTest, DecodesEachKeyWithoutWaiting) {
   for (const WholeKey& c : kWholeKeys) {
     SCOPED_TRACE("bytes: " + Shown(c.bytes));
-    const DecodedKey alone = DecodeKey(c.bytes, false);
+    const DecodedKey alone = DecodeTerminalKey(c.bytes, false);
     EXPECT_EQ(alone.key, std::optional<KeyPress>(c.key));
     EXPECT_EQ(alone.consumed, c.bytes.size());
     // A key typed right after it is left for the next call.
-    const DecodedKey followed = DecodeKey(c.bytes + "x", false);
+    const DecodedKey followed = DecodeTerminalKey(c.bytes + "x", false);
     EXPECT_EQ(followed.key, std::optional<KeyPress>(c.key));
     EXPECT_EQ(followed.consumed, c.bytes.size());
   }
 }
 
-TEST(KeyDecoderTest, WaitsForTheRestOfASplitSequence) {
+TEST(TerminalKeyDecoderTest, WaitsForTheRestOfASplitSequence) {
   for (const WholeKey& c : kWholeKeys) {
     for (size_t n = 1; n < c.bytes.size(); ++n) {
       const std::string part = c.bytes.substr(0, n);
       SCOPED_TRACE("bytes: " + Shown(part) + " of " + Shown(c.bytes));
-      EXPECT_EQ(DecodeKey(part, false).consumed, 0u);
+      EXPECT_EQ(DecodeTerminalKey(part, false).consumed, 0u);
     }
   }
 }
@@ -220,20 +209,20 @@ struct EdgeCase {
   bool endOfInput;
   std::optional<KeyPress> key;
   size_t consumed;
-  Continues continues = Continues::Nothing;
+  InputContinues continues = InputContinues::Nothing;
 };
 
-TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
+TEST(TerminalKeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
   const std::vector<EdgeCase> cases = {
       // The short wait ran out: the bytes are decoded as they stand.
       {"\x1B", true, Char(kEsc), 1},
       {"\x1B\x1B", true, Char(kEsc), 1},
-      {"\x1BO", true, Ext(0x18), 2, Continues::AltO},  // Alt+O, or an arrow cut short
-      {"\x1B\x1BO", true, Ext(0x18), 3, Continues::AltO},
-      {"\x1B[", true, std::nullopt, 2, Continues::DroppedSequence},
-      {"\x1B[1;", true, std::nullopt, 4, Continues::DroppedSequence},
-      {"\x1B[[", true, std::nullopt, 3, Continues::DroppedSequence},
-      {"\x1B\x1B[", true, std::nullopt, 3, Continues::DroppedSequence},
+      {"\x1BO", true, Ext(0x18), 2, InputContinues::AltO},  // Alt+O, or an arrow cut short
+      {"\x1B\x1BO", true, Ext(0x18), 3, InputContinues::AltO},
+      {"\x1B[", true, std::nullopt, 2, InputContinues::DroppedSequence},
+      {"\x1B[1;", true, std::nullopt, 4, InputContinues::DroppedSequence},
+      {"\x1B[[", true, std::nullopt, 3, InputContinues::DroppedSequence},
+      {"\x1B\x1B[", true, std::nullopt, 3, InputContinues::DroppedSequence},
       {"\xE2\x96", true, std::nullopt, 2},
       // Two keys in a row.
       {"\x1B\x1B", false, std::nullopt, 0},
@@ -251,7 +240,7 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
       {"\x1B[1;5X", false, std::nullopt, 6},
       {"\x1BOz", false, std::nullopt, 3},
       {"\x1B;", false, std::nullopt, 2},  // Alt with a key the BIOS gives nothing for
-      {"\x1B[" + std::string(40, '1'), false, std::nullopt, 42, Continues::DroppedSequence},
+      {"\x1B[" + std::string(40, '1'), false, std::nullopt, 42, InputContinues::DroppedSequence},
       // The longest key has 32 bytes; with its final byte the 33rd, a sequence is none.
       {"\x1B[" + std::string(29, '1') + "A", false, Ext(scan::kUp), 32},
       {"\x1B[" + std::string(30, '1') + "A", false, std::nullopt, 33},
@@ -273,18 +262,18 @@ TEST(KeyDecoderTest, DecodesWhatStandsWhenNoMoreBytesCome) {
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE("bytes: " + Shown(c.bytes) + (c.endOfInput ? " (end of input)" : ""));
-    const DecodedKey d = DecodeKey(c.bytes, c.endOfInput);
+    const DecodedKey d = DecodeTerminalKey(c.bytes, c.endOfInput);
     EXPECT_EQ(d.key, c.key);
     EXPECT_EQ(d.consumed, c.consumed);
     EXPECT_EQ(d.continues, c.continues);
   }
 }
 
-TEST(KeyDecoderTest, EveryCodePageGlyphTypedGivesItsCode) {
+TEST(TerminalKeyDecoderTest, EveryCodePageGlyphTypedGivesItsCode) {
   for (int code = 0x80; code <= 0xFF; ++code) {
     const std::string utf8 = dos::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
     SCOPED_TRACE("code " + std::to_string(code) + ", bytes " + Shown(utf8));
-    const DecodedKey d = DecodeKey(utf8, false);
+    const DecodedKey d = DecodeTerminalKey(utf8, false);
     EXPECT_EQ(d.key, std::optional<KeyPress>(Char(static_cast<uint8_t>(code))));
     EXPECT_EQ(d.consumed, utf8.size());
   }
@@ -294,7 +283,7 @@ TEST(KeyDecoderTest, EveryCodePageGlyphTypedGivesItsCode) {
 // after the last one.
 std::vector<KeyPress> DecodeReads(const std::vector<std::string>& reads) {
   std::vector<KeyPress> keys;
-  KeyDecoder decoder;
+  TerminalKeyDecoder decoder;
   for (const std::string& read : reads) decoder.Add(read, keys);
   decoder.Flush(keys);
   return keys;
@@ -304,7 +293,7 @@ std::vector<KeyPress> DecodeReads(const std::vector<std::string>& reads) {
 // of a key: a slow or congested link.
 std::vector<KeyPress> DecodeBursts(const std::vector<std::string>& bursts) {
   std::vector<KeyPress> keys;
-  KeyDecoder decoder;
+  TerminalKeyDecoder decoder;
   for (const std::string& burst : bursts) {
     decoder.Add(burst, keys);
     decoder.Flush(keys);
@@ -313,7 +302,7 @@ std::vector<KeyPress> DecodeBursts(const std::vector<std::string>& bursts) {
   return keys;
 }
 
-TEST(KeyDecoderTest, APauseInsideAControlSequenceDropsItsTailToo) {
+TEST(TerminalKeyDecoderTest, APauseInsideAControlSequenceDropsItsTailToo) {
   const std::string digits32(32, '1');
   const struct {
     std::vector<std::string> bursts;
@@ -352,21 +341,21 @@ TEST(KeyDecoderTest, APauseInsideAControlSequenceDropsItsTailToo) {
   }
 }
 
-TEST(KeyDecoderTest, AfterALateEscOOnlyTheEndOfAnArrowOrF1ToF4IsDropped) {
+TEST(TerminalKeyDecoderTest, AfterALateEscOOnlyTheEndOfAnArrowOrF1ToF4IsDropped) {
   const std::string cursorAndPfFinals = "ABCDPQRS";
   for (int c = 0x20; c < 0x7F; ++c) {
     const std::string late(1, static_cast<char>(c));
     SCOPED_TRACE("ESC O, a pause, then " + late);
     std::vector<KeyPress> expected = {Ext(0x18)};
     if (cursorAndPfFinals.find(late) == std::string::npos) {
-      expected.push_back(*DecodeKey(late + "x", false).key);
+      expected.push_back(*DecodeTerminalKey(late + "x", false).key);
     }
     expected.push_back(Char('x'));
     EXPECT_EQ(DecodeBursts({"\x1BO", late + "x"}), expected);
   }
 }
 
-TEST(KeyDecoderTest, KeysSplitAcrossReadsComeOutWholeAndInOrder) {
+TEST(TerminalKeyDecoderTest, KeysSplitAcrossReadsComeOutWholeAndInOrder) {
   const std::vector<KeyPress> keys =
       DecodeReads({"\x1B", "[1;", "5A", "x\x1B", "O", "P\xC3", "\xA4\x1B"});
   const std::vector<KeyPress> expected = {Ext(0x8D), Char('x'), Ext(scan::kF1), Char(0x84),
@@ -374,7 +363,7 @@ TEST(KeyDecoderTest, KeysSplitAcrossReadsComeOutWholeAndInOrder) {
   EXPECT_EQ(keys, expected);
 }
 
-TEST(KeyDecoderTest, LongAndMalformedSequencesAreDroppedWholeWhereverTheyAreCut) {
+TEST(TerminalKeyDecoderTest, LongAndMalformedSequencesAreDroppedWholeWhereverTheyAreCut) {
   // ESC [, 36 zeros, "1;3A": far longer than any key, ending in a letter.
   const std::string overLong = "\x1B[" + std::string(36, '0') + "1;3A";
   const std::vector<std::string> sequences = {
@@ -407,7 +396,7 @@ std::string RandomInput(std::mt19937& rng) {
   return input;
 }
 
-TEST(KeyDecoderTest, RandomBytesCutAtRandomPointsGiveTheKeysOfOnePiece) {
+TEST(TerminalKeyDecoderTest, RandomBytesCutAtRandomPointsGiveTheKeysOfOnePiece) {
   std::mt19937 rng(20261222);
   for (int round = 0; round < 20000; ++round) {
     const std::string input = RandomInput(rng);

@@ -1,6 +1,6 @@
-#include "platform/posix/attribute_style.h"
+#include "screen/attribute_style.h"
 
-namespace platform::posix {
+namespace screen {
 namespace {
 
 // ANSI colour numbers have red and blue the other way round.
@@ -48,4 +48,4 @@ AttributeStyle StyleOf(uint8_t attr, bool blink, const ColorSetting& colors) {
   return style;
 }
 
-}  // namespace platform::posix
+}  // namespace screen

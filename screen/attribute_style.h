@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace platform::posix {
+namespace screen {
 
 enum class ColorMode {
   Mono,     // no colours: the monochrome adapter's reading of the byte
@@ -37,4 +37,4 @@ struct ColorSetting {
 // bit 7 brightens the background.
 AttributeStyle StyleOf(uint8_t attr, bool blink, const ColorSetting& colors);
 
-}  // namespace platform::posix
+}  // namespace screen

@@ -1,76 +1,22 @@
-#include "platform/posix/key_decoder.h"
+#include "screen/terminal_key_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "dos/code_page_437.h"
+#include "screen/pc_key_codes.h"
 
-namespace platform::posix {
-
-using screen::kBackspace;
-using screen::kEnter;
-using screen::kEsc;
-using screen::KeyPress;
-namespace scan = screen::scan;
-
+namespace screen {
 namespace {
 
 constexpr char kEscChar = '\x1B';
 
-// A key without a character, with the PC scan codes it gives alone and with
-// Shift, Ctrl or Alt held.
-struct NamedKey {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr NamedKey kUp{scan::kUp, scan::kUp, 0x8D, 0x98};
-constexpr NamedKey kDown{scan::kDown, scan::kDown, 0x91, 0xA0};
-constexpr NamedKey kRight{scan::kRight, scan::kRight, 0x74, 0x9D};
-constexpr NamedKey kLeft{scan::kLeft, scan::kLeft, 0x73, 0x9B};
-constexpr NamedKey kHome{scan::kHome, scan::kHome, 0x77, 0x97};
-constexpr NamedKey kEnd{scan::kEnd, scan::kEnd, 0x75, 0x9F};
-constexpr NamedKey kPgUp{scan::kPgUp, scan::kPgUp, 0x84, 0x99};
-constexpr NamedKey kPgDn{scan::kPgDn, scan::kPgDn, 0x76, 0xA1};
-constexpr NamedKey kIns{scan::kIns, scan::kIns, 0x92, 0xA2};
-constexpr NamedKey kDel{scan::kDel, scan::kDel, 0x93, 0xA3};
-constexpr NamedKey kBackTab{0x0F, 0x0F, 0x0F, 0x0F};
-
-// F1-F10 run in steps of one in every column; F11 and F12 lie elsewhere.
-constexpr NamedKey FunctionKey(int n) {
-  if (n == 11) return {scan::kF11, 0x87, 0x89, 0x8B};
-  if (n == 12) return {scan::kF12, 0x88, 0x8A, 0x8C};
-  const auto i = static_cast<uint8_t>(n - 1);
-  return {static_cast<uint8_t>(scan::kF1 + i), static_cast<uint8_t>(0x54 + i),
-          static_cast<uint8_t>(0x5E + i), static_cast<uint8_t>(0x68 + i)};
-}
-
 // The xterm modifier parameter is 1 plus a bit mask: 1 Shift, 2 Alt, 4 Ctrl
-// (8 Meta, taken as Alt). The PC lets Alt win over Ctrl, and Ctrl over Shift.
+// (8 Meta, taken as Alt).
 KeyPress WithModifiers(const NamedKey& key, int modifier, bool alt) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  if (alt || (bits & 0x0A) != 0) return {0, key.alt};
-  if ((bits & 0x04) != 0) return {0, key.ctrl};
-  if ((bits & 0x01) != 0) return {0, key.shift};
-  return {0, key.plain};
-}
-
-// PC scan codes of the letter keys a to z.
-constexpr std::array<uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-// Alt with a letter, a digit, '-' or '='; nothing for other keys, which the
-// PC's BIOS does not deliver with Alt.
-std::optional<KeyPress> AltKey(char c) {
-  if (c >= 'a' && c <= 'z') return KeyPress{0, kLetterScan[c - 'a']};
-  if (c >= 'A' && c <= 'Z') return KeyPress{0, kLetterScan[c - 'A']};
-  if (c >= '1' && c <= '9') return KeyPress{0, static_cast<uint8_t>(0x78 + (c - '1'))};
-  if (c == '0') return KeyPress{0, 0x81};
-  if (c == '-') return KeyPress{0, 0x82};
-  if (c == '=') return KeyPress{0, 0x83};
-  return std::nullopt;
+  return key.With((bits & 0x01) != 0, (bits & 0x04) != 0, alt || (bits & 0x0A) != 0);
 }
 
 // A key of one byte below 0x80.
@@ -111,33 +57,33 @@ std::optional<NamedKey> TildeKey(int number) {
   switch (number) {
     case 1:
     case 7:
-      return kHome;
+      return named::kHome;
     case 2:
-      return kIns;
+      return named::kIns;
     case 3:
-      return kDel;
+      return named::kDel;
     case 4:
     case 8:
-      return kEnd;
+      return named::kEnd;
     case 5:
-      return kPgUp;
+      return named::kPgUp;
     case 6:
-      return kPgDn;
+      return named::kPgDn;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return FunctionKey(number - 10);
+      return named::FunctionKey(number - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return FunctionKey(number - 11);
+      return named::FunctionKey(number - 11);
     case 23:
     case 24:
-      return FunctionKey(number - 12);
+      return named::FunctionKey(number - 12);
     default:
       return std::nullopt;
   }
@@ -147,25 +93,25 @@ std::optional<NamedKey> TildeKey(int number) {
 std::optional<NamedKey> LetterKey(char final) {
   switch (final) {
     case 'A':
-      return kUp;
+      return named::kUp;
     case 'B':
-      return kDown;
+      return named::kDown;
     case 'C':
-      return kRight;
+      return named::kRight;
     case 'D':
-      return kLeft;
+      return named::kLeft;
     case 'H':
-      return kHome;
+      return named::kHome;
     case 'F':
-      return kEnd;
+      return named::kEnd;
     case 'P':
-      return FunctionKey(1);
+      return named::FunctionKey(1);
     case 'Q':
-      return FunctionKey(2);
+      return named::FunctionKey(2);
     case 'R':
-      return FunctionKey(3);
+      return named::FunctionKey(3);
     case 'S':
-      return FunctionKey(4);
+      return named::FunctionKey(4);
     default:
       return std::nullopt;
   }
@@ -214,7 +160,7 @@ bool IsFinalByte(char c) {
 DecodedKey DropRest(std::string_view input, size_t start) {
   size_t i = start;
   while (i < input.size() && IsSequenceBody(input[i])) ++i;
-  if (i == input.size()) return {std::nullopt, i, Continues::DroppedSequence};
+  if (i == input.size()) return {std::nullopt, i, InputContinues::DroppedSequence};
   if (IsFinalByte(input[i])) return {std::nullopt, i + 1};
   return {std::nullopt, i};
 }
@@ -234,7 +180,7 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
     // or going on otherwise, it is a sequence that is no key.
     if (input.size() < 4 && !endOfInput) return {std::nullopt, 0};
     if (input.size() >= 4 && input[3] >= 'A' && input[3] <= 'E') {
-      return {WithModifiers(FunctionKey(input[3] - 'A' + 1), 1, alt), 4};
+      return {WithModifiers(named::FunctionKey(input[3] - 'A' + 1), 1, alt), 4};
     }
     return DropRest(input, 3);
   }
@@ -255,10 +201,10 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
     if (!endOfInput) return {std::nullopt, 0};
     // A lone "ESC O" that nothing followed was Alt+O, or a key whose final
     // byte is late.
-    if (!csi && i == 2) return {AltKey('O'), 2, Continues::AltO};
+    if (!csi && i == 2) return {AltKey('O'), 2, InputContinues::AltO};
     // "ESC [" is a sequence, however late its tail comes: the tail is
     // dropped, never typed.
-    return {std::nullopt, i, csi ? Continues::DroppedSequence : Continues::Nothing};
+    return {std::nullopt, i, csi ? InputContinues::DroppedSequence : InputContinues::Nothing};
   }
   const char final = input[i];
   const bool isFinal = IsFinalByte(final) || (csi && final == '$');
@@ -282,7 +228,7 @@ DecodedKey DecodeSequence(std::string_view input, bool endOfInput, bool alt) {
       return {WithModifiers(*key, rxvtModifier, alt), consumed};
     }
   } else if (csi && final == 'Z') {
-    key = kBackTab;
+    key = named::kBackTab;
   } else {
     key = LetterKey(final);
     if (!key && !csi) return {KeypadKey(final), consumed};
@@ -328,15 +274,15 @@ DecodedKey DecodeUtf8(std::string_view input, bool endOfInput) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after) {
+DecodedKey DecodeTerminalKey(std::string_view input, bool endOfInput, InputContinues after) {
   if (input.empty()) return {std::nullopt, 0, after};
-  if (after == Continues::DroppedSequence) {
+  if (after == InputContinues::DroppedSequence) {
     const DecodedKey rest = DropRest(input, 0);
     // A byte that ends the sequence without being part of it is a key of its own.
     if (rest.consumed > 0) return rest;
   }
   // Typed as a letter, the late end of a cursor key would land in a text field.
-  if (after == Continues::AltO && IsCursorOrPfFinal(input[0])) return {std::nullopt, 1};
+  if (after == InputContinues::AltO && IsCursorOrPfFinal(input[0])) return {std::nullopt, 1};
   const auto first = static_cast<uint8_t>(input[0]);
   if (first >= 0x80) return DecodeUtf8(input, endOfInput);
   if (first != 0x1B) return {AsciiKey(first), 1};
@@ -363,19 +309,20 @@ DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after) {
   return {AltKey(second), 2};
 }
 
-void KeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Add(std::string_view bytes, std::vector<KeyPress>& keys) {
   held_.append(bytes);
   Decode(false, keys);
 }
 
-void KeyDecoder::Flush(std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Flush(std::vector<KeyPress>& keys) {
   Decode(true, keys);
 }
 
-void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
+void TerminalKeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   size_t used = 0;
   while (used < held_.size()) {
-    DecodedKey decoded = DecodeKey(std::string_view(held_).substr(used), endOfInput, after_);
+    DecodedKey decoded =
+        DecodeTerminalKey(std::string_view(held_).substr(used), endOfInput, after_);
     if (decoded.consumed == 0) {
       if (!endOfInput) break;
       decoded.consumed = 1;
@@ -387,4 +334,4 @@ void KeyDecoder::Decode(bool endOfInput, std::vector<KeyPress>& keys) {
   held_.erase(0, used);
 }
 
-}  // namespace platform::posix
+}  // namespace screen

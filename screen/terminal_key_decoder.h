@@ -29,10 +29,10 @@
 
 #include "screen/key_press.h"
 
-namespace platform::posix {
+namespace screen {
 
 // What the bytes after a decoded key may continue.
-enum class Continues {
+enum class InputContinues {
   Nothing,
   // A sequence that is being dropped (a long one, or one cut off by the end
   // of input): its body bytes and its final byte.
@@ -43,9 +43,9 @@ enum class Continues {
 };
 
 struct DecodedKey {
-  std::optional<screen::KeyPress> key;  // none for a sequence that is dropped
-  size_t consumed = 0;                  // bytes used from the front of the input
-  Continues continues = Continues::Nothing;
+  std::optional<KeyPress> key;  // none for a sequence that is dropped
+  size_t consumed = 0;          // bytes used from the front of the input
+  InputContinues continues = InputContinues::Nothing;
 };
 
 // Decodes the key at the front of input. Returns consumed 0 when input holds
@@ -53,19 +53,20 @@ struct DecodedKey {
 // endOfInput true (the short wait after an Esc ran out) the bytes there are
 // are decoded as they stand. after is what the previous call's result said
 // that input may continue.
-DecodedKey DecodeKey(std::string_view input, bool endOfInput, Continues after = Continues::Nothing);
+DecodedKey DecodeTerminalKey(std::string_view input, bool endOfInput,
+                             InputContinues after = InputContinues::Nothing);
 
-// DecodeKey over bytes as they arrive: holds the start of a key until the rest
+// DecodeTerminalKey over bytes as they arrive: holds the start of a key until the rest
 // comes, and the state of a sequence being dropped, so that any split of the
 // same bytes gives the same keys.
-class KeyDecoder {
+class TerminalKeyDecoder {
  public:
   // Adds the bytes of one read and appends the keys they complete.
-  void Add(std::string_view bytes, std::vector<screen::KeyPress>& keys);
+  void Add(std::string_view bytes, std::vector<KeyPress>& keys);
   // No more bytes came in time: decodes what is held as it stands. A control
   // sequence under way stays under way: its tail, whenever it comes, is
   // dropped; so is the late final byte of an arrow or F1-F4 after "ESC O".
-  void Flush(std::vector<screen::KeyPress>& keys);
+  void Flush(std::vector<KeyPress>& keys);
   // The bytes held for a key still incomplete.
   const std::string& Held() const { return held_; }
   // Whether bytes wait for more bytes or for Flush. A sequence being dropped
@@ -74,10 +75,10 @@ class KeyDecoder {
   bool Pending() const { return !held_.empty(); }
 
  private:
-  void Decode(bool endOfInput, std::vector<screen::KeyPress>& keys);
+  void Decode(bool endOfInput, std::vector<KeyPress>& keys);
 
   std::string held_;
-  Continues after_ = Continues::Nothing;
+  InputContinues after_ = InputContinues::Nothing;
 };
 
-}  // namespace platform::posix
+}  // namespace screen

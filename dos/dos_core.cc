@@ -44,31 +44,39 @@ std::optional<std::string> DosCore::NamedHostName(const DosPath& parsed, size_t 
   return std::nullopt;
 }
 
+ErrorCode DosCore::Open(std::string_view path, Access access, Handle& handle) {
+  NameFlow flow = FlowOf(access == Access::ReadOnly ? NameCall::OpenToRead : NameCall::OpenToWrite);
+  std::unique_ptr<HostFile> file;
+  if (const ErrorCode error = OpenHostFile(path, access, flow, file); error != kOk) return error;
+  handle = Adopt(std::move(file), flow.OnReadOnlyDrive());
+  return kOk;
+}
+
 ErrorCode DosCore::Create(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/false, handle);
+  return MakeFile(path, NameCall::Create, handle);
 }
 
 ErrorCode DosCore::CreateNew(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/true, handle);
+  return MakeFile(path, NameCall::CreateNew, handle);
 }
 
-ErrorCode DosCore::MakeFile(std::string_view path, bool fresh, Handle& handle) {
+ErrorCode DosCore::MakeFile(std::string_view path, NameCall call, Handle& handle) {
+  NameFlow flow = FlowOf(call);
   std::unique_ptr<HostFile> file;
-  if (const ErrorCode error = MakeHostFile(path, CreateFlow(*this, fresh), file); error != kOk)
-    return error;
+  if (const ErrorCode error = MakeHostFile(path, flow, file); error != kOk) return error;
   handle = Adopt(std::move(file), false);
   return kOk;
 }
 
-ErrorCode DosCore::CreateFlow::OnDrive(uint8_t drive) const {
-  return dos_.IsReadOnlyDrive(drive) ? kAccessDenied : kOk;
+ErrorCode DosCore::Delete(std::string_view path) {
+  NameFlow flow = FlowOf(NameCall::Delete);
+  return DeleteHostName(path, flow);
 }
 
-ErrorCode DosCore::CreateFlow::OnLook(bool exists, bool writable) const {
-  if (exists && fresh_) return kFileExists;
-  if (!writable) return kAccessDenied;
-  if (dos_.beforeCreate_) dos_.beforeCreate_();
-  return kOk;
+ErrorCode DosCore::Replace(std::string_view from, std::string_view to) {
+  NameFlow source = FlowOf(NameCall::RenameFrom);
+  NameFlow target = FlowOf(NameCall::RenameTo);
+  return RenameHostFile(from, source, to, target);
 }
 
 HostFile* DosCore::FindFile(Handle handle) {
@@ -179,13 +187,28 @@ ErrorCode DosCore::CurrentDir(uint8_t drive, std::string& path) {
 }
 
 ErrorCode DosCore::ChangeDir(std::string_view path) {
-  uint8_t drive = 0;
+  NameFlow flow = FlowOf(NameCall::FindFolder);
   std::vector<std::string> names;
-  if (const ErrorCode error = FindFolder(path, drive, names); error != kOk) return error;
-  current_.Enter(drive, names);
+  if (const ErrorCode error = FindFolder(path, flow, names); error != kOk) return error;
+  current_.Enter(flow.Drive(), names);
   // A path with a drive letter selects that drive too.
-  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(drive);
+  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(flow.Drive());
   return kOk;
+}
+
+ErrorCode DosCore::MakeDir(std::string_view path) {
+  NameFlow flow = FlowOf(NameCall::MakeDir);
+  return MakeHostFolder(path, flow);
+}
+
+ErrorCode DosCore::RemoveDir(std::string_view path) {
+  NameFlow flow = FlowOf(NameCall::RemoveDir);
+  return RemoveHostFolder(path, flow);
+}
+
+ErrorCode DosCore::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
+  NameFlow flow = FlowOf(NameCall::FindFolder);
+  return ListHostFolder(path, flow, entries);
 }
 
 int32_t DosCore::FreeBytes(uint8_t drive) {

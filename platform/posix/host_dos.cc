@@ -371,69 +371,70 @@ bool HostDos::IsHostFileAt(HostFile& opened, std::string_view path) {
          named.st_ino == open.st_ino;
 }
 
-ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (access != Access::ReadOnly && OnReadOnlyDrive(resolved)) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::Open, entry); error != kOk)
+ErrorCode HostDos::Find(std::string_view path, NameFlow& flow, Found& found) {
+  Resolved& resolved = found.resolved;
+  if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
+  if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
     return error;
-  struct stat info;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Open);
-  if (!S_ISREG(info.st_mode)) return kAccessDenied;
-  if (access != Access::ReadOnly && IsReadOnly(info)) return kAccessDenied;
+  ConfinedEntry& entry = found.entry;
+  if (const ErrorCode error = Confine(resolved, flow.FollowsLink(), flow.Op(), entry); error != kOk)
+    return error;
+  struct stat& info = found.info;
+  NameLook& look = found.look;
+  look.root = resolved.names.empty();
+  look.exists = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  struct stat folder;
+  if ((!look.exists && errno != ENOENT) || fstat(entry.folder, &folder) != 0)
+    return HostErrorToDos(errno, flow.Op());
+  look.plainFile = look.exists && S_ISREG(info.st_mode);
+  look.folder = look.exists && S_ISDIR(info.st_mode);
+  look.link = look.exists && S_ISLNK(info.st_mode);
+  look.readOnly = look.exists && IsReadOnly(info);
+  look.inReadOnlyFolder = IsReadOnly(folder);
+  return flow.OnLook(look);
+}
 
+ErrorCode HostDos::OpenHostFile(std::string_view path, Access access, NameFlow& flow,
+                                std::unique_ptr<HostFile>& file) {
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
   int flags = access == Access::ReadOnly    ? O_RDONLY
               : access == Access::WriteOnly ? O_WRONLY
                                             : O_RDWR;
   // Non-blocking only while opening, so a FIFO put in the file's place cannot
   // hang us; no link put there meanwhile is followed.
-  const int descriptor = openat(entry.folder, entry.name.c_str(),
+  const int descriptor = openat(found.entry.folder, found.entry.name.c_str(),
                                 flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
-  entry = ConfinedEntry();  // its folder's descriptor is not needed any more
+  found.entry = ConfinedEntry();  // its folder's descriptor is not needed any more
+  struct stat info;
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
     close(descriptor);
     return kAccessDenied;
   }
-  handle = Adopt(std::make_unique<OpenFile>(*this, descriptor), OnReadOnlyDrive(resolved));
+  file = std::make_unique<OpenFile>(*this, descriptor);
   return kOk;
 }
 
-ErrorCode HostDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
+ErrorCode HostDos::MakeHostFile(std::string_view path, NameFlow& flow,
                                 std::unique_ptr<HostFile>& file) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::Create, entry); error != kOk)
-    return error;
-  struct stat info;
-  const bool existed = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-  bool writable = false;
-  if (existed) {
-    writable = S_ISREG(info.st_mode) && !IsReadOnly(info);
-  } else {
-    if (errno != ENOENT) return HostErrorToDos(errno, HostOp::Create);
-    if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
-    writable = !IsReadOnly(info);
-  }
-  if (const ErrorCode error = flow.OnLook(existed, writable); error != kOk) return error;
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  const bool existed = found.look.exists;
   // A free name is made with O_EXCL, which makes the look one step with the
   // creation: a name put there meanwhile, a link included, fails it. An
   // existing file is checked again on what was opened, and only then cut:
   // whatever took its name meanwhile (a pipe, which the non-blocking open does
   // not wait on, or a read-only file linked there) is refused as it stands.
   const int descriptor = openat(
-      entry.folder, entry.name.c_str(),
+      found.entry.folder, found.entry.name.c_str(),
       O_RDWR | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
       0666);
   if (descriptor < 0)
     return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, HostOp::Create);
-  entry = ConfinedEntry();
+  found.entry = ConfinedEntry();
+  struct stat info;
   // A file made just now may be read-only by the umask; it is still ours.
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (existed && IsReadOnly(info)) ||
       fcntl(descriptor, F_SETFL, O_RDWR) != 0) {
@@ -465,55 +466,26 @@ ErrorCode HostDos::FindLast(Handle handle, int64_t start, int64_t stop, const ui
   return kOk;
 }
 
-ErrorCode HostDos::Delete(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Delete);
-  if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return kAccessDenied;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return unlinkat(entry.folder, entry.name.c_str(), 0) == 0 ? kOk
-                                                            : HostErrorToDos(errno, HostOp::Delete);
+ErrorCode HostDos::DeleteHostName(std::string_view path, NameFlow& flow) {
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  return unlinkat(found.entry.folder, found.entry.name.c_str(), 0) == 0
+             ? kOk
+             : HostErrorToDos(errno, HostOp::Delete);
 }
 
-ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
-  Resolved source, target;
-  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
-  if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
-  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target)) return kAccessDenied;
-  ConfinedEntry sourceEntry, targetEntry;
-  if (const ErrorCode error = Confine(source, false, HostOp::Rename, sourceEntry); error != kOk)
-    return error;
-  if (const ErrorCode error = Confine(target, true, HostOp::Rename, targetEntry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(sourceEntry.folder, sourceEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Rename);
-  if (!S_ISREG(info.st_mode)) return kAccessDenied;
-  if (fstatat(targetEntry.folder, targetEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
-  } else if (errno != ENOENT) {
-    return HostErrorToDos(errno, HostOp::Rename);
-  }
-  for (const int folderFd : {sourceEntry.folder, targetEntry.folder}) {
-    if (fstat(folderFd, &folder) != 0) return HostErrorToDos(errno, HostOp::Rename);
-    if (IsReadOnly(folder)) return kAccessDenied;
-  }
-  if (renameat(sourceEntry.folder, sourceEntry.name.c_str(), targetEntry.folder,
-               targetEntry.name.c_str()) != 0)
+ErrorCode HostDos::RenameHostFile(std::string_view from, NameFlow& source, std::string_view to,
+                                  NameFlow& target) {
+  Found moved, replaced;
+  if (const ErrorCode error = Find(from, source, moved); error != kOk) return error;
+  if (const ErrorCode error = Find(to, target, replaced); error != kOk) return error;
+  if (renameat(moved.entry.folder, moved.entry.name.c_str(), replaced.entry.folder,
+               replaced.entry.name.c_str()) != 0)
     return HostErrorToDos(errno, HostOp::Rename);
   // The new name is part of the folder only once the folder is on the disk.
   // No test sees this: the rename shows at once in the running system, and
   // only a crash or a power cut before the folder is written would lose it.
-  const int folderFd = openat(targetEntry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderFd = openat(replaced.entry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     fsync(folderFd);
     close(folderFd);
@@ -538,93 +510,61 @@ bool HostDos::HasFolder(uint8_t drive) {
   return Drives().Root(static_cast<char>('A' + drive)).has_value();
 }
 
-ErrorCode HostDos::FindFolder(std::string_view path, uint8_t& drive,
+ErrorCode HostDos::FindFolder(std::string_view path, NameFlow& flow,
                               std::vector<std::string>& names) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists) return kPathNotFound;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
-    return error;
-  struct stat info;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISDIR(info.st_mode))
-    return kPathNotFound;
-  drive = resolved.drive;
-  names = std::move(resolved.names);
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  names = std::move(found.resolved.names);
   return kOk;
 }
 
-ErrorCode HostDos::MakeDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
-  if (resolved.exists) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::MakeDir, entry); error != kOk)
-    return error;
-  struct stat folder;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::MakeDir);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return mkdirat(entry.folder, entry.name.c_str(), 0777) == 0
+ErrorCode HostDos::MakeHostFolder(std::string_view path, NameFlow& flow) {
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  return mkdirat(found.entry.folder, found.entry.name.c_str(), 0777) == 0
              ? kOk
              : HostErrorToDos(errno, HostOp::MakeDir);
 }
 
-ErrorCode HostDos::RemoveDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kPathNotFound;
-  if (resolved.names.empty() || OnReadOnlyDrive(resolved)) return kAccessDenied;
-  // The last name is not followed: a link to a folder is an entry like a
-  // file, which this call does not remove.
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Delete);
-  if (!S_ISDIR(info.st_mode)) return kAccessDenied;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return unlinkat(entry.folder, entry.name.c_str(), AT_REMOVEDIR) == 0
+ErrorCode HostDos::RemoveHostFolder(std::string_view path, NameFlow& flow) {
+  // The last name is not followed (NameFlow::FollowsLink): a link to a folder
+  // is an entry like a file, which this call does not remove.
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  return unlinkat(found.entry.folder, found.entry.name.c_str(), AT_REMOVEDIR) == 0
              ? kOk
              : HostErrorToDos(errno, HostOp::Delete);
 }
 
-ErrorCode HostDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists) return kPathNotFound;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
-    return error;
-  const int descriptor =
-      openat(entry.folder, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return errno == ENOTDIR ? kPathNotFound : HostErrorToDos(errno, HostOp::Open);
+ErrorCode HostDos::ListHostFolder(std::string_view path, NameFlow& flow,
+                                  std::vector<DirEntry>& entries) {
+  Found found;
+  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
+  // What took the folder's name since the look is no folder to list either.
+  const int descriptor = openat(found.entry.folder, found.entry.name.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return HostErrorToDos(errno, flow.Op());
   DIR* folder = fdopendir(descriptor);
   if (folder == nullptr) {
     const int error = errno;
     close(descriptor);
-    return HostErrorToDos(error, HostOp::Open);
+    return HostErrorToDos(error, flow.Op());
   }
-  std::vector<DirEntry> found;
+  std::vector<DirEntry> listed;
   while (const dirent* item = readdir(folder)) {
     const std::string name = item->d_name;
     if (name == "." || name == "..") continue;
-    DirEntry listed{name, DirEntry::Kind::Other};
+    DirEntry entry{name, DirEntry::Kind::Other};
     struct stat info;
     // An entry gone since it was listed is passed over, as if listed before.
     if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode)) listed.kind = DirEntry::Kind::File;
-    if (S_ISDIR(info.st_mode)) listed.kind = DirEntry::Kind::Folder;
-    if (S_ISLNK(info.st_mode)) listed.kind = DirEntry::Kind::Link;
-    found.push_back(std::move(listed));
+    if (S_ISREG(info.st_mode)) entry.kind = DirEntry::Kind::File;
+    if (S_ISDIR(info.st_mode)) entry.kind = DirEntry::Kind::Folder;
+    if (S_ISLNK(info.st_mode)) entry.kind = DirEntry::Kind::Link;
+    listed.push_back(std::move(entry));
   }
   closedir(folder);
-  entries = std::move(found);
+  entries = std::move(listed);
   return kOk;
 }
 

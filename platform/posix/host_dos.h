@@ -3,7 +3,7 @@
 // first), and host errors become DOS error codes in one table.
 //
 // What every host's Dos does alike (the drives and current directories, the
-// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// handle table, the decisions of every call on a path) is DosCore's (dos_core.h);
 // this keeps what calls the host. The process's own working directory is
 // never changed. Host descriptors are opened close-on-exec and owned by their
 // handles; the destructor closes any still open.
@@ -40,6 +40,7 @@
 //   daemon) gives kNotSupported.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -63,17 +64,10 @@ class HostDos : public dos::DosCore {
   // root when none does. hostCwd defaults to the process's working directory.
   explicit HostDos(dos::DriveMap drives, std::string hostCwd = {});
 
-  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   // Searched through a mapping of the file (mapped_search.h).
   dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                           uint16_t length, int64_t& found) override;
-  dos::ErrorCode Delete(std::string_view path) override;
-  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
   bool SameFile(std::string_view first, std::string_view second) override;
-
-  dos::ErrorCode MakeDir(std::string_view path) override;
-  dos::ErrorCode RemoveDir(std::string_view path) override;
-  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
 
   // The host path that a DOS path names, or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
@@ -94,11 +88,31 @@ class HostDos : public dos::DosCore {
     std::string relative;    // hostPath from root, host names separated by '/'
     bool exists = false;
   };
+  // A path found beneath its drive's folder as a call's flow let it pass:
+  // the place of its last name, and what was there when the flow looked.
+  struct Found {
+    Resolved resolved;
+    ConfinedEntry entry;
+    dos::NameLook look;
+    struct stat info {};  // of the entry, when it exists
+  };
   // An open host descriptor (host_dos.cc).
   class OpenFile;
 
-  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
+  // Resolves path, asks flow, confines it (following the last link as flow
+  // says) and looks at the entry, asking flow again.
+  dos::ErrorCode Find(std::string_view path, dos::NameFlow& flow, Found& found);
+  dos::ErrorCode OpenHostFile(std::string_view path, dos::Access access, dos::NameFlow& flow,
                               std::unique_ptr<dos::HostFile>& file) override;
+  dos::ErrorCode MakeHostFile(std::string_view path, dos::NameFlow& flow,
+                              std::unique_ptr<dos::HostFile>& file) override;
+  dos::ErrorCode DeleteHostName(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode RenameHostFile(std::string_view from, dos::NameFlow& source, std::string_view to,
+                                dos::NameFlow& target) override;
+  dos::ErrorCode MakeHostFolder(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode RemoveHostFolder(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode ListHostFolder(std::string_view path, dos::NameFlow& flow,
+                                std::vector<dos::DirEntry>& entries) override;
   // op names the call, for the code of a folder that cannot be listed.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that
@@ -107,11 +121,10 @@ class HostDos : public dos::DosCore {
                          ConfinedEntry& entry);
   // Drops what any handle of written's host file holds read ahead.
   void ForgetReadAheadOf(const OpenFile& written);
-  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
   OpenFile* Find(dos::Handle handle);
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+  dos::ErrorCode FindFolder(std::string_view path, dos::NameFlow& flow,
                             std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;

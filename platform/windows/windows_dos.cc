@@ -447,15 +447,27 @@ bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
   return open && open == IdOf(path);
 }
 
-ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
+ErrorCode WindowsDos::Find(std::string_view path, NameFlow& flow, Resolved& resolved) {
+  if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
+  if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
+    return error;
+  // Folders follow their access rights only: Windows gives a folder's
+  // read-only attribute no meaning for its files.
+  const DWORD attributes = resolved.attributes;
+  NameLook look;
+  look.exists = resolved.exists;
+  look.root = resolved.names.empty();
+  look.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  look.plainFile = resolved.exists && !look.folder;
+  look.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  look.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return flow.OnLook(look);
+}
+
+ErrorCode WindowsDos::MakeHostFile(std::string_view path, NameFlow& flow,
                                    std::unique_ptr<HostFile>& file) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
-  const bool writable =
-      !resolved.exists ||
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-  if (const ErrorCode error = flow.OnLook(resolved.exists, writable); error != kOk) return error;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   // An existing file is opened as it is and only cut once it is known to lie
   // in the drive; a new name must not be there at all, not even as a link
   // that leads nowhere.
@@ -488,55 +500,39 @@ ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow
   return kOk;
 }
 
-ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
+ErrorCode WindowsDos::OpenHostFile(std::string_view path, Access access, NameFlow& flow,
+                                   std::unique_ptr<HostFile>& file) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
-  const bool writable = access != Access::ReadOnly;
-  if (writable &&
-      ((resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyDrive(resolved)))
-    return kAccessDenied;
-
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
                         : access == Access::WriteOnly ? GENERIC_WRITE
                                                       : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+  const HANDLE opened = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
   // Checked again on what was opened, in case the name was moved meanwhile.
-  if (!IsFileIn(file, resolved.rootFinalPath)) {
-    CloseHandle(file);
+  if (!IsFileIn(opened, resolved.rootFinalPath)) {
+    CloseHandle(opened);
     return kAccessDenied;
   }
-  handle = Adopt(std::make_unique<OpenFile>(file, writable), OnReadOnlyDrive(resolved));
+  file = std::make_unique<OpenFile>(opened, access != Access::ReadOnly);
   return kOk;
 }
 
-ErrorCode WindowsDos::Delete(std::string_view path) {
+ErrorCode WindowsDos::DeleteHostName(std::string_view path, NameFlow& flow) {
   Resolved resolved;
   // A link that leads out is refused like any other use of it: Windows would
   // delete the link itself, but Wine deletes the host file it leads to.
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (OnReadOnlyDrive(resolved) ||
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    return kAccessDenied;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
 }
 
-ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
-  Resolved source, target;
-  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
-  if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
-  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target) ||
-      (source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (target.exists &&
-       (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
-    return kAccessDenied;
-  }
-  return MoveFileExW(source.hostPath.c_str(), target.hostPath.c_str(),
+ErrorCode WindowsDos::RenameHostFile(std::string_view from, NameFlow& source, std::string_view to,
+                                     NameFlow& target) {
+  Resolved moved, replaced;
+  if (const ErrorCode error = Find(from, source, moved); error != kOk) return error;
+  if (const ErrorCode error = Find(to, target, replaced); error != kOk) return error;
+  return MoveFileExW(moved.hostPath.c_str(), replaced.hostPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? kOk
              : LastError(HostOp::Rename);
@@ -554,32 +550,25 @@ ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
 
 // Drives and directories --------------------------------------------------------
 
-ErrorCode WindowsDos::MakeDir(std::string_view path) {
+ErrorCode WindowsDos::MakeHostFolder(std::string_view path, NameFlow& flow) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
-  if (resolved.exists || OnReadOnlyDrive(resolved)) return kAccessDenied;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
 }
 
-ErrorCode WindowsDos::RemoveDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kPathNotFound;
+ErrorCode WindowsDos::RemoveHostFolder(std::string_view path, NameFlow& flow) {
   // RemoveDirectory would remove a link or junction to a folder itself, and
-  // Wine what a host link leads to: neither is this call's to remove.
-  if (resolved.names.empty() || OnReadOnlyDrive(resolved) ||
-      (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-      (resolved.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    return kAccessDenied;
+  // Wine what a host link leads to: neither is this call's to remove
+  // (NameLook::link).
+  Resolved resolved;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
 }
 
-ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
+ErrorCode WindowsDos::ListHostFolder(std::string_view path, NameFlow& flow,
+                                     std::vector<DirEntry>& entries) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   WIN32_FIND_DATAW data;
   const std::wstring pattern = Join(resolved.hostPath, L"*");
   HANDLE search =
@@ -601,14 +590,10 @@ ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entr
   return kOk;
 }
 
-ErrorCode WindowsDos::FindFolder(std::string_view path, uint8_t& drive,
+ErrorCode WindowsDos::FindFolder(std::string_view path, NameFlow& flow,
                                  std::vector<std::string>& names) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
-  drive = resolved.drive;
+  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
   names = std::move(resolved.names);
   return kOk;
 }

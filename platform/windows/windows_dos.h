@@ -3,7 +3,7 @@
 // and Windows errors become DOS error codes in one table (windows_error.h).
 //
 // What every host's Dos does alike (the drives and current directories, the
-// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// handle table, the decisions of every call on a path) is DosCore's (dos_core.h);
 // this keeps what calls Windows. The process's own current directory is never
 // changed. Windows handles are owned by their DOS handles; the destructor
 // closes any still open. Making one turns off
@@ -76,14 +76,7 @@ class WindowsDos : public dos::DosCore {
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
 
-  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
-  dos::ErrorCode Delete(std::string_view path) override;
   bool SameFile(std::string_view first, std::string_view second) override;
-  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-
-  dos::ErrorCode MakeDir(std::string_view path) override;
-  dos::ErrorCode RemoveDir(std::string_view path) override;
-  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
 
   // The Windows path (UTF-8, as the user writes it: "C:\DOS\ZOV.EXE", not
   // in the "\\?\" form the calls get) that a DOS path names, for messages,
@@ -127,20 +120,30 @@ class WindowsDos : public dos::DosCore {
   // An open Windows handle (windows_dos.cc).
   class OpenFile;
 
-  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
+  // Resolves path, asking flow once it is found and once its attributes are.
+  dos::ErrorCode Find(std::string_view path, dos::NameFlow& flow, Resolved& resolved);
+  dos::ErrorCode OpenHostFile(std::string_view path, dos::Access access, dos::NameFlow& flow,
                               std::unique_ptr<dos::HostFile>& file) override;
+  dos::ErrorCode MakeHostFile(std::string_view path, dos::NameFlow& flow,
+                              std::unique_ptr<dos::HostFile>& file) override;
+  dos::ErrorCode DeleteHostName(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode RenameHostFile(std::string_view from, dos::NameFlow& source, std::string_view to,
+                                dos::NameFlow& target) override;
+  dos::ErrorCode MakeHostFolder(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode RemoveHostFolder(std::string_view path, dos::NameFlow& flow) override;
+  dos::ErrorCode ListHostFolder(std::string_view path, dos::NameFlow& flow,
+                                std::vector<dos::DirEntry>& entries) override;
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // nullopt when the path names no file or it cannot be asked.
   std::optional<FileId> IdOf(std::string_view dosPath);
   static std::optional<FileId> IdOf(void* windowsHandle);
-  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
   // Whether the open file is still the file that path names now (the same
   // volume and file index), however path reaches it.
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
+  dos::ErrorCode FindFolder(std::string_view path, dos::NameFlow& flow,
                             std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;

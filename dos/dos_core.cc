@@ -45,38 +45,45 @@ std::optional<std::string> DosCore::NamedHostName(const DosPath& parsed, size_t 
 }
 
 ErrorCode DosCore::Open(std::string_view path, Access access, Handle& handle) {
-  NameFlow flow = FlowOf(access == Access::ReadOnly ? NameCall::OpenToRead : NameCall::OpenToWrite);
+  const NameCall call = access == Access::ReadOnly ? NameCall::OpenToRead : NameCall::OpenToWrite;
+  return OpenPath(path, access, call, handle);
+}
+
+ErrorCode DosCore::Create(std::string_view path, Handle& handle) {
+  return OpenPath(path, Access::ReadWrite, NameCall::Create, handle);
+}
+
+ErrorCode DosCore::CreateNew(std::string_view path, Handle& handle) {
+  return OpenPath(path, Access::ReadWrite, NameCall::CreateNew, handle);
+}
+
+ErrorCode DosCore::OpenPath(std::string_view path, Access access, NameCall call, Handle& handle) {
+  NameFlow flow = FlowOf(call);
+  std::unique_ptr<HostName> name;
   std::unique_ptr<HostFile> file;
-  if (const ErrorCode error = OpenHostFile(path, access, flow, file); error != kOk) return error;
+  ErrorCode error = FindName(path, flow, name);
+  if (error == kOk) error = name->Open(access, flow, file);
+  if (error != kOk) return error;
   handle = Adopt(std::move(file), flow.OnReadOnlyDrive());
   return kOk;
 }
 
-ErrorCode DosCore::Create(std::string_view path, Handle& handle) {
-  return MakeFile(path, NameCall::Create, handle);
-}
-
-ErrorCode DosCore::CreateNew(std::string_view path, Handle& handle) {
-  return MakeFile(path, NameCall::CreateNew, handle);
-}
-
-ErrorCode DosCore::MakeFile(std::string_view path, NameCall call, Handle& handle) {
+ErrorCode DosCore::Find(std::string_view path, NameCall call, std::unique_ptr<HostName>& found) {
   NameFlow flow = FlowOf(call);
-  std::unique_ptr<HostFile> file;
-  if (const ErrorCode error = MakeHostFile(path, flow, file); error != kOk) return error;
-  handle = Adopt(std::move(file), false);
-  return kOk;
+  return FindName(path, flow, found);
 }
 
 ErrorCode DosCore::Delete(std::string_view path) {
-  NameFlow flow = FlowOf(NameCall::Delete);
-  return DeleteHostName(path, flow);
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::Delete, name);
+  return error != kOk ? error : name->Delete();
 }
 
 ErrorCode DosCore::Replace(std::string_view from, std::string_view to) {
-  NameFlow source = FlowOf(NameCall::RenameFrom);
-  NameFlow target = FlowOf(NameCall::RenameTo);
-  return RenameHostFile(from, source, to, target);
+  std::unique_ptr<HostName> source, target;
+  ErrorCode error = Find(from, NameCall::RenameFrom, source);
+  if (error == kOk) error = Find(to, NameCall::RenameTo, target);
+  return error != kOk ? error : source->RenameTo(*target);
 }
 
 HostFile* DosCore::FindFile(Handle handle) {
@@ -188,27 +195,30 @@ ErrorCode DosCore::CurrentDir(uint8_t drive, std::string& path) {
 
 ErrorCode DosCore::ChangeDir(std::string_view path) {
   NameFlow flow = FlowOf(NameCall::FindFolder);
-  std::vector<std::string> names;
-  if (const ErrorCode error = FindFolder(path, flow, names); error != kOk) return error;
-  current_.Enter(flow.Drive(), names);
+  std::unique_ptr<HostName> folder;
+  if (const ErrorCode error = FindName(path, flow, folder); error != kOk) return error;
+  current_.Enter(flow.Drive(), folder->DosNames());
   // A path with a drive letter selects that drive too.
   if (path.size() >= 2 && path[1] == ':') current_.SetDrive(flow.Drive());
   return kOk;
 }
 
 ErrorCode DosCore::MakeDir(std::string_view path) {
-  NameFlow flow = FlowOf(NameCall::MakeDir);
-  return MakeHostFolder(path, flow);
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::MakeDir, name);
+  return error != kOk ? error : name->MakeFolder();
 }
 
 ErrorCode DosCore::RemoveDir(std::string_view path) {
-  NameFlow flow = FlowOf(NameCall::RemoveDir);
-  return RemoveHostFolder(path, flow);
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::RemoveDir, name);
+  return error != kOk ? error : name->RemoveFolder();
 }
 
 ErrorCode DosCore::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
-  NameFlow flow = FlowOf(NameCall::FindFolder);
-  return ListHostFolder(path, flow, entries);
+  std::unique_ptr<HostName> folder;
+  const ErrorCode error = Find(path, NameCall::FindFolder, folder);
+  return error != kOk ? error : folder->List(entries);
 }
 
 int32_t DosCore::FreeBytes(uint8_t drive) {

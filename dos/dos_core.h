@@ -12,7 +12,7 @@
 //   on the command line (NameHostFile);
 // - the tails of FreeBytes and Today.
 // A host's Dos derives from it and gives it only what asks its system: its
-// open files (HostFile, host_file.h), the steps of each call on a path, whether
+// open files (HostFile, host_file.h), the paths it found (HostName), whether
 // a drive's folder can be had, the free bytes below it, and the local time.
 //
 // Drives are numbered as Dos numbers them (dos.h). Nothing here calls the host
@@ -35,6 +35,7 @@
 #include "dos/drive_map.h"
 #include "dos/handle_table.h"
 #include "dos/host_file.h"
+#include "dos/host_name.h"
 #include "dos/name_flow.h"
 
 namespace dos {
@@ -130,38 +131,21 @@ class DosCore : public Dos {
   }
 
  private:
-  // The steps of the calls on a path, each asking flow (name_flow.h) at each
-  // step and giving up with what it answers; on any failure nothing is left
-  // open and nothing has changed. Each does to what path names what the call
-  // of its name states (dos.h): opens it with access, makes it, deletes it,
-  // renames it, makes, removes or lists the folder.
-  virtual ErrorCode OpenHostFile(std::string_view path, Access access, NameFlow& flow,
-                                 std::unique_ptr<HostFile>& file) = 0;
-  // A free name is made in one step with the check that it is free, an
-  // existing one opened and checked again, then cut to length 0.
-  virtual ErrorCode MakeHostFile(std::string_view path, NameFlow& flow,
-                                 std::unique_ptr<HostFile>& file) = 0;
-  virtual ErrorCode DeleteHostName(std::string_view path, NameFlow& flow) = 0;
-  // from asks source, to asks target.
-  virtual ErrorCode RenameHostFile(std::string_view from, NameFlow& source, std::string_view to,
-                                   NameFlow& target) = 0;
-  virtual ErrorCode MakeHostFolder(std::string_view path, NameFlow& flow) = 0;
-  virtual ErrorCode RemoveHostFolder(std::string_view path, NameFlow& flow) = 0;
-  virtual ErrorCode ListHostFolder(std::string_view path, NameFlow& flow,
-                                   std::vector<DirEntry>& entries) = 0;
-  // The folder path names, as ChangeDir reaches it: its names from the root
-  // of the drive that flow was given.
-  virtual ErrorCode FindFolder(std::string_view path, NameFlow& flow,
-                               std::vector<std::string>& names) = 0;
+  // Finds path for the call of flow, asking flow at each step (name_flow.h)
+  // and giving up with what it answers; found is then what the call uses.
+  virtual ErrorCode FindName(std::string_view path, NameFlow& flow,
+                             std::unique_ptr<HostName>& found) = 0;
   NameFlow FlowOf(NameCall call) const { return NameFlow(call, drives_, beforeCreate_); }
+  // FindName with a flow of call, for the calls that ask no more of it.
+  ErrorCode Find(std::string_view path, NameCall call, std::unique_ptr<HostName>& found);
+  // Open with the flow of call.
+  ErrorCode OpenPath(std::string_view path, Access access, NameCall call, Handle& handle);
   bool IsReadOnlyDrive(uint8_t drive) const {
     return drives_.IsReadOnly(static_cast<char>('A' + drive));
   }
   // The entry of an open file that is to be changed: kInvalidHandle for a
   // handle not open, kAccessDenied for a file on a read-only drive.
   ErrorCode FindToChange(Handle handle, HandleTable::Entry*& entry);
-  // Create, or CreateNew.
-  ErrorCode MakeFile(std::string_view path, NameCall call, Handle& handle);
   // Whether the open file is still the file that path names now (IsFileAt).
   virtual bool IsHostFileAt(HostFile& file, std::string_view path) = 0;
   // Marks the host file that path (a DOS path, never empty) names for

@@ -1,66 +1,64 @@
 #include "dos/name_flow.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace dos {
 
+namespace {
+
+// What sets each call apart before it looks at a name.
+struct CallTraits {
+  HostOp op;
+  ErrorCode missing;  // what a missing last name gives; kOk where the call makes it
+  bool changesDrive;
+  bool followsLink;
+};
+
+// In the order of NameCall.
+constexpr CallTraits kTraits[] = {
+    {HostOp::Open, kFileNotFound, false, true},       // OpenToRead
+    {HostOp::Open, kFileNotFound, true, true},        // OpenToWrite
+    {HostOp::Create, kOk, true, true},                // Create
+    {HostOp::Create, kOk, true, true},                // CreateNew
+    {HostOp::Delete, kFileNotFound, true, false},     // Delete
+    {HostOp::Rename, kFileNotFound, true, false},     // RenameFrom
+    {HostOp::Rename, kOk, true, true},                // RenameTo
+    {HostOp::MakeDir, kOk, true, false},              // MakeDir
+    {HostOp::Delete, kPathNotFound, true, false},     // RemoveDir
+    {HostOp::ChangeDir, kPathNotFound, false, true},  // FindFolder
+};
+
+static_assert(std::size(kTraits) == static_cast<size_t>(NameCall::FindFolder) + 1);
+
+const CallTraits& TraitsOf(NameCall call) {
+  return kTraits[static_cast<size_t>(call)];
+}
+
+}  // namespace
+
 HostOp NameFlow::Op() const {
-  switch (call_) {
-    case NameCall::OpenToRead:
-    case NameCall::OpenToWrite:
-      return HostOp::Open;
-    case NameCall::Create:
-    case NameCall::CreateNew:
-      return HostOp::Create;
-    case NameCall::Delete:
-    case NameCall::RemoveDir:
-      return HostOp::Delete;
-    case NameCall::RenameFrom:
-    case NameCall::RenameTo:
-      return HostOp::Rename;
-    case NameCall::MakeDir:
-      return HostOp::MakeDir;
-    case NameCall::FindFolder:
-      return HostOp::ChangeDir;
-  }
-  return HostOp::Open;
+  return TraitsOf(call_).op;
 }
 
 bool NameFlow::FollowsLink() const {
-  return call_ != NameCall::Delete && call_ != NameCall::RenameFrom && call_ != NameCall::MakeDir &&
-         call_ != NameCall::RemoveDir;
+  return TraitsOf(call_).followsLink;
 }
 
-ErrorCode NameFlow::MissingCode() const {
-  switch (call_) {
-    case NameCall::OpenToRead:
-    case NameCall::OpenToWrite:
-    case NameCall::Delete:
-    case NameCall::RenameFrom:
-      return kFileNotFound;
-    case NameCall::RemoveDir:
-    case NameCall::FindFolder:
-      return kPathNotFound;
-    case NameCall::Create:
-    case NameCall::CreateNew:
-    case NameCall::RenameTo:
-    case NameCall::MakeDir:
-      return kOk;
-  }
-  return kOk;
-}
-
-bool NameFlow::ChangesDrive() const {
-  return call_ != NameCall::OpenToRead && call_ != NameCall::FindFolder;
+bool NameFlow::MakesFile() const {
+  return call_ == NameCall::Create || call_ == NameCall::CreateNew;
 }
 
 ErrorCode NameFlow::OnFound(uint8_t drive, bool exists) {
   drive_ = drive;
-  if (!exists && MissingCode() != kOk) return MissingCode();
-  return ChangesDrive() && OnReadOnlyDrive() ? kAccessDenied : kOk;
+  const CallTraits& traits = TraitsOf(call_);
+  if (!exists && traits.missing != kOk) return traits.missing;
+  return traits.changesDrive && OnReadOnlyDrive() ? kAccessDenied : kOk;
 }
 
 ErrorCode NameFlow::OnLook(const NameLook& look) const {
   if (!look.exists) {
-    if (MissingCode() != kOk) return MissingCode();
+    if (const ErrorCode missing = TraitsOf(call_).missing; missing != kOk) return missing;
     if (look.inReadOnlyFolder) return kAccessDenied;
   } else {
     bool refused = false;

@@ -63,6 +63,7 @@ class NameFlow {
   NameFlow(NameCall call, const DriveMap& drives, const std::function<void()>& beforeMaking)
       : call_(call), drives_(drives), beforeMaking_(beforeMaking) {}
 
+  NameCall Call() const { return call_; }
   // The host operation the call is, for the codes of the host's errors.
   HostOp Op() const;
   // Whether a host link in the last place is followed to what it leads to
@@ -70,6 +71,9 @@ class NameFlow {
   // a link itself, never what it names, and neither RemoveDir nor MakeDir
   // nor the source of a rename goes through one.
   bool FollowsLink() const;
+  // Whether the call makes a free name a file and cuts an existing one to
+  // length 0 (Create, CreateNew), rather than opening only what exists.
+  bool MakesFile() const;
 
   // Once the path is found on drive (0 A:, ...); exists says whether its last
   // name is there.
@@ -83,10 +87,6 @@ class NameFlow {
   bool OnReadOnlyDrive() const { return drives_.IsReadOnly(static_cast<char>('A' + drive_)); }
 
  private:
-  // What a missing last name gives the call; kOk where it makes the name.
-  ErrorCode MissingCode() const;
-  bool ChangesDrive() const;
-
   NameCall call_;
   const DriveMap& drives_;
   const std::function<void()>& beforeMaking_;

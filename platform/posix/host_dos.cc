@@ -371,19 +371,54 @@ bool HostDos::IsHostFileAt(HostFile& opened, std::string_view path) {
          named.st_ino == open.st_ino;
 }
 
-ErrorCode HostDos::Find(std::string_view path, NameFlow& flow, Found& found) {
-  Resolved& resolved = found.resolved;
+// A path found beneath its drive's folder: the folder of its last name,
+// open, and the name in it.
+class HostDos::Name : public HostName {
+ public:
+  explicit Name(HostDos& owner) : owner_(owner) {}
+
+  const std::vector<std::string>& DosNames() const override { return resolved.names; }
+  ErrorCode Open(Access access, const NameFlow& flow, std::unique_ptr<HostFile>& file) override;
+  ErrorCode Delete() override { return Unlink(0); }
+  ErrorCode MakeFolder() override {
+    return mkdirat(entry.folder, entry.name.c_str(), 0777) == 0
+               ? kOk
+               : HostErrorToDos(errno, HostOp::MakeDir);
+  }
+  // The name is never followed (NameFlow::FollowsLink): a link to a folder is
+  // an entry like a file, which this does not remove.
+  ErrorCode RemoveFolder() override { return Unlink(AT_REMOVEDIR); }
+  ErrorCode RenameTo(HostName& target) override;
+  ErrorCode List(std::vector<DirEntry>& entries) override;
+
+  Resolved resolved;
+  ConfinedEntry entry;
+  bool exists = false;  // when the flow looked
+
+ private:
+  ErrorCode Unlink(int flags) {
+    return unlinkat(entry.folder, entry.name.c_str(), flags) == 0
+               ? kOk
+               : HostErrorToDos(errno, HostOp::Delete);
+  }
+
+  HostDos& owner_;
+};
+
+ErrorCode HostDos::FindName(std::string_view path, NameFlow& flow,
+                            std::unique_ptr<HostName>& found) {
+  auto name = std::make_unique<Name>(*this);
+  Resolved& resolved = name->resolved;
   if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
   if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
     return error;
-  ConfinedEntry& entry = found.entry;
+  ConfinedEntry& entry = name->entry;
   if (const ErrorCode error = Confine(resolved, flow.FollowsLink(), flow.Op(), entry); error != kOk)
     return error;
-  struct stat& info = found.info;
-  NameLook& look = found.look;
+  struct stat info, folder;
+  NameLook look;
   look.root = resolved.names.empty();
   look.exists = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-  struct stat folder;
   if ((!look.exists && errno != ENOENT) || fstat(entry.folder, &folder) != 0)
     return HostErrorToDos(errno, flow.Op());
   look.plainFile = look.exists && S_ISREG(info.st_mode);
@@ -391,65 +426,91 @@ ErrorCode HostDos::Find(std::string_view path, NameFlow& flow, Found& found) {
   look.link = look.exists && S_ISLNK(info.st_mode);
   look.readOnly = look.exists && IsReadOnly(info);
   look.inReadOnlyFolder = IsReadOnly(folder);
-  return flow.OnLook(look);
+  if (const ErrorCode error = flow.OnLook(look); error != kOk) return error;
+  name->exists = look.exists;
+  found = std::move(name);
+  return kOk;
 }
 
-ErrorCode HostDos::OpenHostFile(std::string_view path, Access access, NameFlow& flow,
-                                std::unique_ptr<HostFile>& file) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  int flags = access == Access::ReadOnly    ? O_RDONLY
-              : access == Access::WriteOnly ? O_WRONLY
-                                            : O_RDWR;
+ErrorCode HostDos::Name::Open(Access access, const NameFlow& flow,
+                              std::unique_ptr<HostFile>& file) {
+  const bool make = !exists && flow.MakesFile();
+  const bool cut = exists && flow.MakesFile();
+  const int flags = access == Access::ReadOnly    ? O_RDONLY
+                    : access == Access::WriteOnly ? O_WRONLY
+                                                  : O_RDWR;
   // Non-blocking only while opening, so a FIFO put in the file's place cannot
-  // hang us; no link put there meanwhile is followed.
-  const int descriptor = openat(found.entry.folder, found.entry.name.c_str(),
-                                flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
-  found.entry = ConfinedEntry();  // its folder's descriptor is not needed any more
+  // hang us; no link put there meanwhile is followed. A free name is made
+  // with O_EXCL, which makes the look one step with the creation: a name put
+  // there meanwhile, a link included, fails it.
+  const int descriptor = openat(
+      entry.folder, entry.name.c_str(),
+      flags | (make ? O_CREAT | O_EXCL : 0) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (descriptor < 0) return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, flow.Op());
+  entry = ConfinedEntry();  // its folder's descriptor is not needed any more
+  // What was opened is checked again, and only then cut: whatever took the
+  // name meanwhile (a pipe, or a read-only file linked there) is refused as it
+  // stands. A file made just now may be read-only by the umask; it is ours.
   struct stat info;
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (exists && access != Access::ReadOnly && IsReadOnly(info)) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
     close(descriptor);
     return kAccessDenied;
   }
-  file = std::make_unique<OpenFile>(*this, descriptor);
-  return kOk;
-}
-
-ErrorCode HostDos::MakeHostFile(std::string_view path, NameFlow& flow,
-                                std::unique_ptr<HostFile>& file) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  const bool existed = found.look.exists;
-  // A free name is made with O_EXCL, which makes the look one step with the
-  // creation: a name put there meanwhile, a link included, fails it. An
-  // existing file is checked again on what was opened, and only then cut:
-  // whatever took its name meanwhile (a pipe, which the non-blocking open does
-  // not wait on, or a read-only file linked there) is refused as it stands.
-  const int descriptor = openat(
-      found.entry.folder, found.entry.name.c_str(),
-      O_RDWR | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-      0666);
-  if (descriptor < 0)
-    return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, HostOp::Create);
-  found.entry = ConfinedEntry();
-  struct stat info;
-  // A file made just now may be read-only by the umask; it is still ours.
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (existed && IsReadOnly(info)) ||
-      fcntl(descriptor, F_SETFL, O_RDWR) != 0) {
-    close(descriptor);
-    return kAccessDenied;
-  }
-  if (existed && ftruncate(descriptor, 0) != 0) {
-    const ErrorCode error = HostErrorToDos(errno, HostOp::Create);
+  if (cut && ftruncate(descriptor, 0) != 0) {
+    const ErrorCode error = HostErrorToDos(errno, flow.Op());
     close(descriptor);
     return error;
   }
-  auto made = std::make_unique<OpenFile>(*this, descriptor);
+  auto opened = std::make_unique<OpenFile>(owner_, descriptor);
   // Cutting the file took away what other handles of it hold read ahead.
-  ForgetReadAheadOf(*made);
-  file = std::move(made);
+  if (cut) owner_.ForgetReadAheadOf(*opened);
+  file = std::move(opened);
+  return kOk;
+}
+
+ErrorCode HostDos::Name::RenameTo(HostName& target) {
+  const ConfinedEntry& to = static_cast<Name&>(target).entry;
+  if (renameat(entry.folder, entry.name.c_str(), to.folder, to.name.c_str()) != 0)
+    return HostErrorToDos(errno, HostOp::Rename);
+  // The new name is part of the folder only once the folder is on the disk.
+  // No test sees this: the rename shows at once in the running system, and
+  // only a crash or a power cut before the folder is written would lose it.
+  const int folderFd = openat(to.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
+  return kOk;
+}
+
+ErrorCode HostDos::Name::List(std::vector<DirEntry>& entries) {
+  // What took the folder's name since the look is no folder to list either.
+  const int descriptor =
+      openat(entry.folder, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::ChangeDir);
+  DIR* folder = fdopendir(descriptor);
+  if (folder == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    return HostErrorToDos(error, HostOp::ChangeDir);
+  }
+  std::vector<DirEntry> listed;
+  while (const dirent* item = readdir(folder)) {
+    const std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry found{name, DirEntry::Kind::Other};
+    struct stat info;
+    // An entry gone since it was listed is passed over, as if listed before.
+    if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) found.kind = DirEntry::Kind::File;
+    if (S_ISDIR(info.st_mode)) found.kind = DirEntry::Kind::Folder;
+    if (S_ISLNK(info.st_mode)) found.kind = DirEntry::Kind::Link;
+    listed.push_back(std::move(found));
+  }
+  closedir(folder);
+  entries = std::move(listed);
   return kOk;
 }
 
@@ -463,33 +524,6 @@ ErrorCode HostDos::FindLast(Handle handle, int64_t start, int64_t stop, const ui
     return HostErrorToDos(error, HostOp::Read);
   if (cut) return kShortRead;
   found = at;
-  return kOk;
-}
-
-ErrorCode HostDos::DeleteHostName(std::string_view path, NameFlow& flow) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  return unlinkat(found.entry.folder, found.entry.name.c_str(), 0) == 0
-             ? kOk
-             : HostErrorToDos(errno, HostOp::Delete);
-}
-
-ErrorCode HostDos::RenameHostFile(std::string_view from, NameFlow& source, std::string_view to,
-                                  NameFlow& target) {
-  Found moved, replaced;
-  if (const ErrorCode error = Find(from, source, moved); error != kOk) return error;
-  if (const ErrorCode error = Find(to, target, replaced); error != kOk) return error;
-  if (renameat(moved.entry.folder, moved.entry.name.c_str(), replaced.entry.folder,
-               replaced.entry.name.c_str()) != 0)
-    return HostErrorToDos(errno, HostOp::Rename);
-  // The new name is part of the folder only once the folder is on the disk.
-  // No test sees this: the rename shows at once in the running system, and
-  // only a crash or a power cut before the folder is written would lose it.
-  const int folderFd = openat(replaced.entry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    fsync(folderFd);
-    close(folderFd);
-  }
   return kOk;
 }
 
@@ -508,64 +542,6 @@ ErrorCode HostDos::MarkForInterrupt(std::string_view path) {
 
 bool HostDos::HasFolder(uint8_t drive) {
   return Drives().Root(static_cast<char>('A' + drive)).has_value();
-}
-
-ErrorCode HostDos::FindFolder(std::string_view path, NameFlow& flow,
-                              std::vector<std::string>& names) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  names = std::move(found.resolved.names);
-  return kOk;
-}
-
-ErrorCode HostDos::MakeHostFolder(std::string_view path, NameFlow& flow) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  return mkdirat(found.entry.folder, found.entry.name.c_str(), 0777) == 0
-             ? kOk
-             : HostErrorToDos(errno, HostOp::MakeDir);
-}
-
-ErrorCode HostDos::RemoveHostFolder(std::string_view path, NameFlow& flow) {
-  // The last name is not followed (NameFlow::FollowsLink): a link to a folder
-  // is an entry like a file, which this call does not remove.
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  return unlinkat(found.entry.folder, found.entry.name.c_str(), AT_REMOVEDIR) == 0
-             ? kOk
-             : HostErrorToDos(errno, HostOp::Delete);
-}
-
-ErrorCode HostDos::ListHostFolder(std::string_view path, NameFlow& flow,
-                                  std::vector<DirEntry>& entries) {
-  Found found;
-  if (const ErrorCode error = Find(path, flow, found); error != kOk) return error;
-  // What took the folder's name since the look is no folder to list either.
-  const int descriptor = openat(found.entry.folder, found.entry.name.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return HostErrorToDos(errno, flow.Op());
-  DIR* folder = fdopendir(descriptor);
-  if (folder == nullptr) {
-    const int error = errno;
-    close(descriptor);
-    return HostErrorToDos(error, flow.Op());
-  }
-  std::vector<DirEntry> listed;
-  while (const dirent* item = readdir(folder)) {
-    const std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry entry{name, DirEntry::Kind::Other};
-    struct stat info;
-    // An entry gone since it was listed is passed over, as if listed before.
-    if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode)) entry.kind = DirEntry::Kind::File;
-    if (S_ISDIR(info.st_mode)) entry.kind = DirEntry::Kind::Folder;
-    if (S_ISLNK(info.st_mode)) entry.kind = DirEntry::Kind::Link;
-    listed.push_back(std::move(entry));
-  }
-  closedir(folder);
-  entries = std::move(listed);
-  return kOk;
 }
 
 std::optional<uint64_t> HostDos::HostFreeBytes(uint8_t drive) {

@@ -40,7 +40,6 @@
 //   daemon) gives kNotSupported.
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -88,31 +87,14 @@ class HostDos : public dos::DosCore {
     std::string relative;    // hostPath from root, host names separated by '/'
     bool exists = false;
   };
-  // A path found beneath its drive's folder as a call's flow let it pass:
-  // the place of its last name, and what was there when the flow looked.
-  struct Found {
-    Resolved resolved;
-    ConfinedEntry entry;
-    dos::NameLook look;
-    struct stat info {};  // of the entry, when it exists
-  };
-  // An open host descriptor (host_dos.cc).
+  // An open host descriptor, and a path found (host_dos.cc).
   class OpenFile;
+  class Name;
 
-  // Resolves path, asks flow, confines it (following the last link as flow
-  // says) and looks at the entry, asking flow again.
-  dos::ErrorCode Find(std::string_view path, dos::NameFlow& flow, Found& found);
-  dos::ErrorCode OpenHostFile(std::string_view path, dos::Access access, dos::NameFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
-  dos::ErrorCode MakeHostFile(std::string_view path, dos::NameFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
-  dos::ErrorCode DeleteHostName(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode RenameHostFile(std::string_view from, dos::NameFlow& source, std::string_view to,
-                                dos::NameFlow& target) override;
-  dos::ErrorCode MakeHostFolder(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode RemoveHostFolder(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode ListHostFolder(std::string_view path, dos::NameFlow& flow,
-                                std::vector<dos::DirEntry>& entries) override;
+  // Resolves path, confines it (following the last link as flow says) and
+  // looks at its entry by descriptor.
+  dos::ErrorCode FindName(std::string_view path, dos::NameFlow& flow,
+                          std::unique_ptr<dos::HostName>& found) override;
   // op names the call, for the code of a folder that cannot be listed.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that
@@ -124,8 +106,6 @@ class HostDos : public dos::DosCore {
   OpenFile* Find(dos::Handle handle);
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, dos::NameFlow& flow,
-                            std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override;

@@ -447,7 +447,41 @@ bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
   return open && open == IdOf(path);
 }
 
-ErrorCode WindowsDos::Find(std::string_view path, NameFlow& flow, Resolved& resolved) {
+// A path found in its drive's folder, by its Windows path.
+class WindowsDos::Name : public HostName {
+ public:
+  explicit Name(Resolved found) : resolved(std::move(found)) {}
+
+  const std::vector<std::string>& DosNames() const override { return resolved.names; }
+  ErrorCode Open(Access access, const NameFlow& flow, std::unique_ptr<HostFile>& file) override;
+  // A link that leads out was refused like any other use of it: Windows
+  // would delete the link itself, but Wine deletes the host file it leads to.
+  ErrorCode Delete() override {
+    return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
+  }
+  ErrorCode MakeFolder() override {
+    return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
+  }
+  // RemoveDirectory would remove a link or junction to a folder itself, and
+  // Wine what a host link leads to: the flow refused both (NameLook::link).
+  ErrorCode RemoveFolder() override {
+    return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
+  }
+  ErrorCode RenameTo(HostName& target) override {
+    return MoveFileExW(resolved.hostPath.c_str(),
+                       static_cast<Name&>(target).resolved.hostPath.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? kOk
+               : LastError(HostOp::Rename);
+  }
+  ErrorCode List(std::vector<DirEntry>& entries) override;
+
+  Resolved resolved;
+};
+
+ErrorCode WindowsDos::FindName(std::string_view path, NameFlow& flow,
+                               std::unique_ptr<HostName>& found) {
+  Resolved resolved;
   if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
   if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
     return error;
@@ -461,114 +495,51 @@ ErrorCode WindowsDos::Find(std::string_view path, NameFlow& flow, Resolved& reso
   look.plainFile = resolved.exists && !look.folder;
   look.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   look.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  return flow.OnLook(look);
-}
-
-ErrorCode WindowsDos::MakeHostFile(std::string_view path, NameFlow& flow,
-                                   std::unique_ptr<HostFile>& file) {
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  // An existing file is opened as it is and only cut once it is known to lie
-  // in the drive; a new name must not be there at all, not even as a link
-  // that leads nowhere.
-  // A new file may have to go again (below), so its handle may delete it.
-  const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
-  const HANDLE made =
-      CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
-                  resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (made == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return flow.OnTaken();
-    return WindowsErrorToDos(error, HostOp::Create);
-  }
-  if (!IsFileIn(made, resolved.rootFinalPath)) {
-    if (!resolved.exists) {
-      FILE_DISPOSITION_INFO remove{TRUE};
-      SetFileInformationByHandle(made, FileDispositionInfo, &remove, sizeof remove);
-    }
-    CloseHandle(made);
-    return kAccessDenied;
-  }
-  LARGE_INTEGER start{};
-  if (resolved.exists &&
-      (!SetFilePointerEx(made, start, nullptr, FILE_BEGIN) || !SetEndOfFile(made))) {
-    const ErrorCode error = LastError(HostOp::Create);
-    CloseHandle(made);
-    return error;
-  }
-  file = std::make_unique<OpenFile>(made, true);
+  if (const ErrorCode error = flow.OnLook(look); error != kOk) return error;
+  found = std::make_unique<Name>(std::move(resolved));
   return kOk;
 }
 
-ErrorCode WindowsDos::OpenHostFile(std::string_view path, Access access, NameFlow& flow,
-                                   std::unique_ptr<HostFile>& file) {
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
-                        : access == Access::WriteOnly ? GENERIC_WRITE
-                                                      : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE opened = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+ErrorCode WindowsDos::Name::Open(Access access, const NameFlow& flow,
+                                 std::unique_ptr<HostFile>& file) {
+  const bool make = !resolved.exists && flow.MakesFile();
+  const bool cut = resolved.exists && flow.MakesFile();
+  // An existing file is opened as it is and only cut once it is known to lie
+  // in the drive; a new name must not be there at all, not even as a link
+  // that leads nowhere. A new file may have to go again (below), so its
+  // handle may delete it.
+  const DWORD desired = (access == Access::ReadOnly    ? GENERIC_READ
+                         : access == Access::WriteOnly ? GENERIC_WRITE
+                                                       : GENERIC_READ | GENERIC_WRITE) |
+                        (make ? DELETE : 0);
+  const HANDLE opened =
+      CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
+                  make ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return flow.OnTaken();
+    return WindowsErrorToDos(error, flow.Op());
+  }
   // Checked again on what was opened, in case the name was moved meanwhile.
   if (!IsFileIn(opened, resolved.rootFinalPath)) {
+    if (make) {
+      FILE_DISPOSITION_INFO remove{TRUE};
+      SetFileInformationByHandle(opened, FileDispositionInfo, &remove, sizeof remove);
+    }
     CloseHandle(opened);
     return kAccessDenied;
+  }
+  LARGE_INTEGER start{};
+  if (cut && (!SetFilePointerEx(opened, start, nullptr, FILE_BEGIN) || !SetEndOfFile(opened))) {
+    const ErrorCode error = LastError(flow.Op());
+    CloseHandle(opened);
+    return error;
   }
   file = std::make_unique<OpenFile>(opened, access != Access::ReadOnly);
   return kOk;
 }
 
-ErrorCode WindowsDos::DeleteHostName(std::string_view path, NameFlow& flow) {
-  Resolved resolved;
-  // A link that leads out is refused like any other use of it: Windows would
-  // delete the link itself, but Wine deletes the host file it leads to.
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
-}
-
-ErrorCode WindowsDos::RenameHostFile(std::string_view from, NameFlow& source, std::string_view to,
-                                     NameFlow& target) {
-  Resolved moved, replaced;
-  if (const ErrorCode error = Find(from, source, moved); error != kOk) return error;
-  if (const ErrorCode error = Find(to, target, replaced); error != kOk) return error;
-  return MoveFileExW(moved.hostPath.c_str(), replaced.hostPath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? kOk
-             : LastError(HostOp::Rename);
-}
-
-void WindowsDos::ClearInterruptMark() {
-  MarkForDeletionOnClose({});
-}
-
-ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
-}
-
-// Drives and directories --------------------------------------------------------
-
-ErrorCode WindowsDos::MakeHostFolder(std::string_view path, NameFlow& flow) {
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
-}
-
-ErrorCode WindowsDos::RemoveHostFolder(std::string_view path, NameFlow& flow) {
-  // RemoveDirectory would remove a link or junction to a folder itself, and
-  // Wine what a host link leads to: neither is this call's to remove
-  // (NameLook::link).
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
-}
-
-ErrorCode WindowsDos::ListHostFolder(std::string_view path, NameFlow& flow,
-                                     std::vector<DirEntry>& entries) {
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
+ErrorCode WindowsDos::Name::List(std::vector<DirEntry>& entries) {
   WIN32_FIND_DATAW data;
   const std::wstring pattern = Join(resolved.hostPath, L"*");
   HANDLE search =
@@ -590,13 +561,17 @@ ErrorCode WindowsDos::ListHostFolder(std::string_view path, NameFlow& flow,
   return kOk;
 }
 
-ErrorCode WindowsDos::FindFolder(std::string_view path, NameFlow& flow,
-                                 std::vector<std::string>& names) {
-  Resolved resolved;
-  if (const ErrorCode error = Find(path, flow, resolved); error != kOk) return error;
-  names = std::move(resolved.names);
-  return kOk;
+void WindowsDos::ClearInterruptMark() {
+  MarkForDeletionOnClose({});
 }
+
+ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
+}
+
+// Drives and directories --------------------------------------------------------
 
 std::optional<uint64_t> WindowsDos::HostFreeBytes(uint8_t drive) {
   const std::optional<Root> root = RootOf(drive);

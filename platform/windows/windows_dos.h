@@ -117,22 +117,13 @@ class WindowsDos : public dos::DosCore {
       return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
     }
   };
-  // An open Windows handle (windows_dos.cc).
+  // An open Windows handle, and a path found (windows_dos.cc).
   class OpenFile;
+  class Name;
 
-  // Resolves path, asking flow once it is found and once its attributes are.
-  dos::ErrorCode Find(std::string_view path, dos::NameFlow& flow, Resolved& resolved);
-  dos::ErrorCode OpenHostFile(std::string_view path, dos::Access access, dos::NameFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
-  dos::ErrorCode MakeHostFile(std::string_view path, dos::NameFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
-  dos::ErrorCode DeleteHostName(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode RenameHostFile(std::string_view from, dos::NameFlow& source, std::string_view to,
-                                dos::NameFlow& target) override;
-  dos::ErrorCode MakeHostFolder(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode RemoveHostFolder(std::string_view path, dos::NameFlow& flow) override;
-  dos::ErrorCode ListHostFolder(std::string_view path, dos::NameFlow& flow,
-                                std::vector<dos::DirEntry>& entries) override;
+  // Resolves path and looks at its attributes.
+  dos::ErrorCode FindName(std::string_view path, dos::NameFlow& flow,
+                          std::unique_ptr<dos::HostName>& found) override;
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
@@ -143,8 +134,6 @@ class WindowsDos : public dos::DosCore {
   // volume and file index), however path reaches it.
   bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, dos::NameFlow& flow,
-                            std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override { return RootOf(drive).has_value(); }

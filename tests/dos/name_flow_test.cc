@@ -54,6 +54,24 @@ TEST(NameFlowTest, AFoundPathGivesAMissingNameBeforeARefusedDrive) {
   }
 }
 
+constexpr struct {
+  const char* what;
+  NameLook look;
+} kLooks[] = {
+    {"a free name", {}},
+    {"a free name in a read-only folder", {.inReadOnlyFolder = true}},
+    {"a file", {.exists = true, .plainFile = true}},
+    {"a read-only file", {.exists = true, .plainFile = true, .readOnly = true}},
+    {"a file in a read-only folder", {.exists = true, .plainFile = true, .inReadOnlyFolder = true}},
+    {"a folder", {.exists = true, .folder = true}},
+    {"a read-only folder in a read-only folder",
+     {.exists = true, .folder = true, .readOnly = true, .inReadOnlyFolder = true}},
+    {"the drive's root", {.exists = true, .root = true, .folder = true}},
+    {"a link taken as it is", {.exists = true, .link = true}},
+    {"a junction", {.exists = true, .folder = true, .link = true}},
+    {"a pipe", {.exists = true}},
+};
+
 // A file is made only where the look let it be, and the hook of the tests
 // runs just then: never for a name that is refused or for any other call.
 TEST(NameFlowTest, EachCallTakesOnlyTheNamesItMayUse) {
@@ -61,41 +79,29 @@ TEST(NameFlowTest, EachCallTakesOnlyTheNamesItMayUse) {
   int made = 0;
   const std::function<void()> beforeMaking = [&made] { ++made; };
   const struct {
-    const char* what;
-    NameLook look;
-    Codes codes;
+    NameCall call;
+    std::array<ErrorCode, std::size(kLooks)> codes;  // in the order of kLooks
   } cases[] = {
-      {"a free name", {}, {F, F, o, o, F, F, o, o, P, P}},
-      {"a free name in a read-only folder",
-       {.inReadOnlyFolder = true},
-       {F, F, A, A, F, F, A, A, P, P}},
-      {"a file", {.exists = true, .plainFile = true}, {o, o, o, E, o, o, o, A, A, P}},
-      {"a read-only file",
-       {.exists = true, .plainFile = true, .readOnly = true},
-       {o, A, A, E, A, o, A, A, A, P}},
-      {"a file in a read-only folder",
-       {.exists = true, .plainFile = true, .inReadOnlyFolder = true},
-       {o, o, o, E, A, A, A, A, A, P}},
-      {"a folder", {.exists = true, .folder = true}, {A, A, A, E, A, A, A, A, o, o}},
-      {"a read-only folder in a read-only folder",
-       {.exists = true, .folder = true, .readOnly = true, .inReadOnlyFolder = true},
-       {A, A, A, E, A, A, A, A, A, o}},
-      {"the drive's root",
-       {.exists = true, .root = true, .folder = true},
-       {A, A, A, E, A, A, A, A, A, o}},
-      {"a link taken as it is", {.exists = true, .link = true}, {A, A, A, E, o, A, A, A, A, P}},
-      {"a junction",
-       {.exists = true, .folder = true, .link = true},
-       {A, A, A, E, A, A, A, A, A, o}},
-      {"a pipe", {.exists = true}, {A, A, A, E, o, A, A, A, A, P}},
+      {NameCall::OpenToRead, {F, F, o, o, o, A, A, A, A, A, A}},
+      {NameCall::OpenToWrite, {F, F, o, A, o, A, A, A, A, A, A}},
+      {NameCall::Create, {o, A, o, A, o, A, A, A, A, A, A}},
+      {NameCall::CreateNew, {o, A, E, E, E, E, E, E, E, E, E}},
+      {NameCall::Delete, {F, F, o, A, A, A, A, A, o, A, o}},
+      {NameCall::RenameFrom, {F, F, o, o, A, A, A, A, A, A, A}},
+      {NameCall::RenameTo, {o, A, o, A, A, A, A, A, A, A, A}},
+      {NameCall::MakeDir, {o, A, A, A, A, A, A, A, A, A, A}},
+      {NameCall::RemoveDir, {P, P, A, A, A, o, A, A, A, A, A}},
+      {NameCall::FindFolder, {P, P, P, P, P, o, o, o, P, o, P}},
   };
   for (const auto& c : cases) {
-    for (size_t i = 0; i < kCallCount; ++i) {
-      NameFlow flow(kCalls[i], drives, beforeMaking);
+    const bool makes = c.call == NameCall::Create || c.call == NameCall::CreateNew;
+    for (size_t i = 0; i < std::size(kLooks); ++i) {
+      const NameFlow flow(c.call, drives, beforeMaking);
       made = 0;
-      EXPECT_EQ(flow.OnLook(c.look), c.codes[i]) << "call " << i << " on " << c.what;
-      const bool makes = kCalls[i] == NameCall::Create || kCalls[i] == NameCall::CreateNew;
-      EXPECT_EQ(made, makes && c.codes[i] == kOk ? 1 : 0) << "call " << i << " on " << c.what;
+      EXPECT_EQ(flow.OnLook(kLooks[i].look), c.codes[i])
+          << "call " << static_cast<int>(c.call) << " on " << kLooks[i].what;
+      EXPECT_EQ(made, makes && c.codes[i] == kOk ? 1 : 0)
+          << "call " << static_cast<int>(c.call) << " on " << kLooks[i].what;
     }
   }
 }

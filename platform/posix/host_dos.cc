@@ -20,6 +20,7 @@
 #include "platform/posix/host_error.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/mapped_search.h"
+#include "platform/posix/real_path.h"
 
 namespace platform::posix {
 
@@ -68,17 +69,6 @@ ErrorCode FindHostName(const std::string& folder, const std::string& dosName, Ho
   }
   closedir(listing);
   return kOk;
-}
-
-// A host path in its canonical form where it exists, else as written: never
-// reduced as text, since "link/.." is not the folder the text shows.
-std::string Canonical(const std::string& path) {
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    std::string result(real);
-    free(real);
-    return result;
-  }
-  return path;
 }
 
 // Whether path is folder or lies below it; both canonical.
@@ -266,13 +256,13 @@ HostDos::HostDos(DriveMap drives, std::string hostCwd) : DosCore(std::move(drive
       free(cwd);
     }
   }
-  const std::string cwd = Canonical(hostCwd);
+  const std::string cwd = RealPath(hostCwd).value_or(hostCwd);
 
   Start(
       [&](uint8_t drive) -> std::optional<StartPlace> {
         const auto mountPoint = Drives().MountPoint(static_cast<char>('A' + drive));
         if (!mountPoint) return std::nullopt;
-        const std::string root = Canonical(*mountPoint);
+        const std::string root = RealPath(*mountPoint).value_or(*mountPoint);
         if (!LiesIn(cwd, root)) return std::nullopt;
         StartPlace place{root.size(), {}};
         for (const auto& name : std::filesystem::path(cwd.substr(root.size())).relative_path())

@@ -7,6 +7,7 @@
 
 #include "dos/dos_path.h"
 #include "platform/windows/close_cleanup.h"
+#include "platform/windows/full_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform::windows {
@@ -43,16 +44,6 @@ std::wstring ShortForm(const std::wstring& path) {
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
   return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
-
-std::optional<std::wstring> FullPath(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::nullopt;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return std::nullopt;
-  full.resize(length);
-  return full;
 }
 
 // Where an open file or folder really is, links and junctions followed.

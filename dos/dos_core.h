@@ -6,7 +6,9 @@
 // - the calls on a DOS path: Open, Create, CreateNew, Delete, Replace,
 //   MakeDir, RemoveDir, ListDir and ChangeDir decide as NameFlow (name_flow.h)
 //   says, which each host asks at each step as it finds the path; a file
-//   opened on a read-only drive gets a handle that changes nothing;
+//   opened on a read-only drive gets a handle that changes nothing: such a
+//   drive (a CD-ROM) takes no writes of any kind, as DOS refuses them on a
+//   CD-ROM, and has 0 bytes free;
 // - the drive table and the current directories: CurrentDrive, SelectDrive,
 //   CurrentDir, where a Dos starts, and what ChangeDir leaves; a file named
 //   on the command line (NameHostFile);

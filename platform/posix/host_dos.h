@@ -18,21 +18,16 @@
 //   that a link would lead out (or round in a loop) gives kAccessDenied.
 //   Delete removes a link itself, never what it names.
 // - A file or folder without any write permission is read-only, as with the
-//   DOS attribute, even to the superuser: opening it for writing, creating
-//   over it, deleting it, and creating or deleting in such a folder give
-//   kAccessDenied. Opening a folder or anything but a plain file does too.
-// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
-//   creating, deleting, making a folder, setting a date or the executable
-//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
-//   bytes free.
+//   DOS attribute, even to the superuser; a folder that is takes no new names
+//   and loses none (NameLook). Which call refuses which name (a folder or a
+//   pipe to open, a read-only file to write or delete) is NameFlow's
+//   (name_flow.h).
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
 // - A date and time given by SetStamp holds even when the file is written
 //   before it is closed. Stamps before 1980 read as 1980-01-01 00:00:00,
 //   stamps after 2107 as 2107-12-31 23:59:58.
-// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a
-//   missing folder or to a file gives kPathNotFound and changes nothing.
 // - Lock is flock: it belongs to the handle's open file, so a second handle
 //   of this program is refused it as another program is. Only those who lock
 //   are kept out; reading and writing through other handles go on. A file

@@ -26,15 +26,11 @@
 //   and any use of a path that one would lead out gives kAccessDenied, Delete
 //   of such a link too (under Wine, deleting a host link deletes what it
 //   leads to).
-// - A file with the read-only attribute is read-only: opening it for writing,
-//   creating over it and deleting it give kAccessDenied, even where Windows
-//   would let the caller write anyway. Folders follow their access rights only
-//   (Windows gives a folder's read-only attribute no meaning for its files).
-//   Opening a folder or anything but a file on a disk gives kAccessDenied.
-// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
-//   creating, deleting, making a folder, setting a date or the executable
-//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
-//   bytes free.
+// - A file with the read-only attribute is read-only, even where Windows
+//   would let the caller write anyway; folders follow their access rights
+//   only (Windows gives a folder's read-only attribute no meaning for its
+//   files). Which call refuses which name is NameFlow's (name_flow.h); what
+//   is opened must be a file on a disk, else kAccessDenied.
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
@@ -45,10 +41,6 @@
 //   as 2107-12-31 23:59:58.
 // - A file is executable when Windows runs it by its name: .EXE, .COM, .BAT
 //   and .CMD. SetExecutable cannot change that and leaves the file as it is.
-// - Replace gives kAccessDenied for a target that is read-only or a folder, a
-//   source that is a folder, and on a read-only drive, and changes nothing.
-// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
-//   folder or to a file gives kPathNotFound and changes nothing.
 // - Lock is LockFileEx over the whole file. Windows enforces it: while one
 //   handle holds it, reading or writing the file through any other handle
 //   fails (kAccessDenied), not only locking it.

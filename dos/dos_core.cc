@@ -149,9 +149,21 @@ ErrorCode DosCore::SetStamp(Handle handle, uint32_t stamp) {
   return kOk;
 }
 
+bool DosCore::IdentifyPath(std::string_view path, FileIdentity& identity) {
+  std::unique_ptr<HostName> name;
+  return Find(path, NameCall::Identify, name) == kOk && name->Identify(identity) == kOk;
+}
+
+bool DosCore::SameFile(std::string_view first, std::string_view second) {
+  FileIdentity a, b;
+  return IdentifyPath(first, a) && IdentifyPath(second, b) && a.SameFileAs(b);
+}
+
 bool DosCore::IsFileAt(Handle handle, std::string_view path) {
   HostFile* file = FindFile(handle);
-  return file != nullptr && IsHostFileAt(*file, path);
+  FileIdentity open, named;
+  return file != nullptr && file->Identify(open) == kOk && IdentifyPath(path, named) &&
+         open.SameFileAs(named);
 }
 
 ErrorCode DosCore::DeleteOnInterrupt(std::string_view path) {

@@ -68,6 +68,9 @@ class DosCore : public Dos {
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
   ErrorCode Delete(std::string_view path) override;
   ErrorCode Replace(std::string_view from, std::string_view to) override;
+  // Both by the files that the paths name as every call finds them, host
+  // links kept inside their drives (HostName::Identify).
+  bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(Handle handle, std::string_view path) override;
   ErrorCode DeleteOnInterrupt(std::string_view path) override;
   ErrorCode Identify(Handle handle, FileIdentity& identity) override;
@@ -140,6 +143,8 @@ class DosCore : public Dos {
   NameFlow FlowOf(NameCall call) const { return NameFlow(call, drives_, beforeCreate_); }
   // FindName with a flow of call, for the calls that ask no more of it.
   ErrorCode Find(std::string_view path, NameCall call, std::unique_ptr<HostName>& found);
+  // Which file path names; false where it names none or cannot be asked.
+  bool IdentifyPath(std::string_view path, FileIdentity& identity);
   // Open with the flow of call.
   ErrorCode OpenPath(std::string_view path, Access access, NameCall call, Handle& handle);
   bool IsReadOnlyDrive(uint8_t drive) const {
@@ -148,8 +153,6 @@ class DosCore : public Dos {
   // The entry of an open file that is to be changed: kInvalidHandle for a
   // handle not open, kAccessDenied for a file on a read-only drive.
   ErrorCode FindToChange(Handle handle, HandleTable::Entry*& entry);
-  // Whether the open file is still the file that path names now (IsFileAt).
-  virtual bool IsHostFileAt(HostFile& file, std::string_view path) = 0;
   // Marks the host file that path (a DOS path, never empty) names for
   // DeleteOnInterrupt, in place of any mark before; the DOS code that refuses
   // path otherwise. ClearInterruptMark takes the mark away.

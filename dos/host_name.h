@@ -34,6 +34,8 @@ class HostName {
   // step, replacing the file there.
   virtual ErrorCode RenameTo(HostName& target) = 0;
   virtual ErrorCode List(std::vector<DirEntry>& entries) = 0;
+  // Which file of the host it is, as HostFile::Identify tells for a handle.
+  virtual ErrorCode Identify(FileIdentity& identity) = 0;
 };
 
 }  // namespace dos

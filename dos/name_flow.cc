@@ -27,9 +27,10 @@ constexpr CallTraits kTraits[] = {
     {HostOp::MakeDir, kOk, true, false},              // MakeDir
     {HostOp::Delete, kPathNotFound, true, false},     // RemoveDir
     {HostOp::ChangeDir, kPathNotFound, false, true},  // FindFolder
+    {HostOp::Open, kFileNotFound, false, true},       // Identify
 };
 
-static_assert(std::size(kTraits) == static_cast<size_t>(NameCall::FindFolder) + 1);
+static_assert(std::size(kTraits) == static_cast<size_t>(NameCall::Identify) + 1);
 
 const CallTraits& TraitsOf(NameCall call) {
   return kTraits[static_cast<size_t>(call)];
@@ -89,6 +90,8 @@ ErrorCode NameFlow::OnLook(const NameLook& look) const {
         break;
       case NameCall::FindFolder:
         if (!look.folder) return kPathNotFound;
+        break;
+      case NameCall::Identify:
         break;
     }
     if (refused) return kAccessDenied;

@@ -53,6 +53,7 @@ enum class NameCall : uint8_t {
   MakeDir,
   RemoveDir,
   FindFolder,  // a folder to enter or list
+  Identify,    // anything, to be asked which file it is
 };
 
 class NameFlow {

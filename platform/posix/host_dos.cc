@@ -95,6 +95,11 @@ timespec StampToTime(uint32_t stamp) {
   return timespec{mktime(&local), 0};
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                      static_cast<uint32_t>(info.st_nlink)};
+}
+
 ErrorCode ApplyStamp(int descriptor, uint32_t stamp) {
   const timespec times[2] = {{0, UTIME_OMIT}, StampToTime(stamp)};
   return futimens(descriptor, times) == 0 ? kOk : HostErrorToDos(errno, HostOp::Stamp);
@@ -204,8 +209,7 @@ class HostDos::OpenFile : public HostFile {
   ErrorCode Identify(FileIdentity& identity) override {
     struct stat info;
     if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
-    identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                            static_cast<uint32_t>(info.st_nlink)};
+    identity = IdentityOf(info);
     return kOk;
   }
 
@@ -341,24 +345,13 @@ ErrorCode HostDos::HostPath(std::string_view dosPath, std::string& hostPath) {
 
 // Files -----------------------------------------------------------------------
 
+// A link that leads out of its drive is followed too: this only compares.
 bool HostDos::SameFile(std::string_view first, std::string_view second) {
   std::string firstHost, secondHost;
   struct stat a, b;
   return HostPath(first, firstHost) == kOk && HostPath(second, secondHost) == kOk &&
          stat(firstHost.c_str(), &a) == 0 && stat(secondHost.c_str(), &b) == 0 &&
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool HostDos::IsHostFileAt(HostFile& opened, std::string_view path) {
-  const auto* file = static_cast<const OpenFile*>(&opened);
-  Resolved resolved;
-  if (Resolve(path, HostOp::Open, resolved) != kOk || !resolved.exists) return false;
-  ConfinedEntry entry;
-  struct stat named, open;
-  return Confine(resolved, true, HostOp::Open, entry) == kOk &&
-         fstatat(entry.folder, entry.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstat(file->descriptor, &open) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
 }
 
 // A path found beneath its drive's folder: the folder of its last name,
@@ -380,6 +373,13 @@ class HostDos::Name : public HostName {
   ErrorCode RemoveFolder() override { return Unlink(AT_REMOVEDIR); }
   ErrorCode RenameTo(HostName& target) override;
   ErrorCode List(std::vector<DirEntry>& entries) override;
+  ErrorCode Identify(FileIdentity& identity) override {
+    struct stat info;
+    if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return HostErrorToDos(errno, HostOp::Open);
+    identity = IdentityOf(info);
+    return kOk;
+  }
 
   Resolved resolved;
   ConfinedEntry entry;

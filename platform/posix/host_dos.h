@@ -61,6 +61,7 @@ class HostDos : public dos::DosCore {
   // Searched through a mapping of the file (mapped_search.h).
   dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                           uint16_t length, int64_t& found) override;
+  // Through host links wherever they lead, as the host's own stat does.
   bool SameFile(std::string_view first, std::string_view second) override;
 
   // The host path that a DOS path names, or the DOS error code that refuses it.
@@ -99,7 +100,6 @@ class HostDos : public dos::DosCore {
   // Drops what any handle of written's host file holds read ahead.
   void ForgetReadAheadOf(const OpenFile& written);
   OpenFile* Find(dos::Handle handle);
-  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;

@@ -19,10 +19,6 @@ namespace {
 constexpr size_t kNameMax = 255;  // UTF-16 units of one name
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE Native(void* handle) {
-  return static_cast<HANDLE>(handle);
-}
-
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -154,6 +150,16 @@ ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
   return SetFileTime(handle, nullptr, nullptr, &time) ? kOk : LastError(HostOp::Stamp);
 }
 
+// The volume serial number is 0 where Wine gives none (FileIdentity).
+ErrorCode IdentityOf(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return LastError(HostOp::Attributes);
+  identity =
+      FileIdentity{info.dwVolumeSerialNumber,
+                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
+  return kOk;
+}
+
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -260,14 +266,7 @@ class WindowsDos::OpenFile : public HostFile {
 
   ErrorCode SetStamp(uint32_t stamp) override { return ApplyStamp(handle, stamp); }
 
-  ErrorCode Identify(FileIdentity& identity) override {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) return LastError(HostOp::Attributes);
-    identity = FileIdentity{info.dwVolumeSerialNumber,
-                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
-                            info.nNumberOfLinks};
-    return kOk;
-  }
+  ErrorCode Identify(FileIdentity& identity) override { return IdentityOf(handle, identity); }
 
   ErrorCode GetExecutable(bool& executable) override {
     const std::optional<std::wstring> path = FinalPath(handle);
@@ -411,33 +410,6 @@ ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) 
 
 // Files -----------------------------------------------------------------------
 
-std::optional<WindowsDos::FileId> WindowsDos::IdOf(std::string_view dosPath) {
-  Resolved resolved;
-  if (Resolve(dosPath, HostOp::Open, resolved) != kOk || !resolved.exists) return std::nullopt;
-  const HANDLE handle = OpenToLookAt(resolved.hostPath);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<FileId> id = IdOf(handle);
-  CloseHandle(handle);
-  return id;
-}
-
-std::optional<WindowsDos::FileId> WindowsDos::IdOf(void* windowsHandle) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(Native(windowsHandle), &info)) return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber,
-                (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
-bool WindowsDos::SameFile(std::string_view first, std::string_view second) {
-  const std::optional<FileId> a = IdOf(first);
-  return a && a == IdOf(second);
-}
-
-bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
-  const std::optional<FileId> open = IdOf(static_cast<OpenFile&>(file).handle);
-  return open && open == IdOf(path);
-}
-
 // A path found in its drive's folder, by its Windows path.
 class WindowsDos::Name : public HostName {
  public:
@@ -466,6 +438,13 @@ class WindowsDos::Name : public HostName {
                : LastError(HostOp::Rename);
   }
   ErrorCode List(std::vector<DirEntry>& entries) override;
+  ErrorCode Identify(FileIdentity& identity) override {
+    const HANDLE handle = OpenToLookAt(resolved.hostPath);
+    if (handle == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+    const ErrorCode error = IdentityOf(handle, identity);
+    CloseHandle(handle);
+    return error;
+  }
 
   Resolved resolved;
 };

@@ -68,8 +68,6 @@ class WindowsDos : public dos::DosCore {
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
 
-  bool SameFile(std::string_view first, std::string_view second) override;
-
   // The Windows path (UTF-8, as the user writes it: "C:\DOS\ZOV.EXE", not
   // in the "\\?\" form the calls get) that a DOS path names, for messages,
   // or the DOS error code that refuses it.
@@ -98,17 +96,6 @@ class WindowsDos : public dos::DosCore {
     uint32_t attributes = 0;  // of the final name, when it exists
     bool exists = false;
   };
-  // One file of Windows, whatever name reaches it.
-  struct FileId {
-    uint32_t volume = 0;
-    uint64_t index = 0;
-    // Wine gives volume 0 for a handle of a file it has just created, and
-    // the true number for the same file opened again: 0 is a volume not
-    // known, and the file index alone tells then.
-    bool operator==(const FileId& other) const {
-      return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
-    }
-  };
   // An open Windows handle, and a path found (windows_dos.cc).
   class OpenFile;
   class Name;
@@ -119,12 +106,6 @@ class WindowsDos : public dos::DosCore {
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
-  // nullopt when the path names no file or it cannot be asked.
-  std::optional<FileId> IdOf(std::string_view dosPath);
-  static std::optional<FileId> IdOf(void* windowsHandle);
-  // Whether the open file is still the file that path names now (the same
-  // volume and file index), however path reaches it.
-  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;

@@ -14,7 +14,7 @@ namespace {
 constexpr NameCall kCalls[] = {
     NameCall::OpenToRead, NameCall::OpenToWrite, NameCall::Create,   NameCall::CreateNew,
     NameCall::Delete,     NameCall::RenameFrom,  NameCall::RenameTo, NameCall::MakeDir,
-    NameCall::RemoveDir,  NameCall::FindFolder,
+    NameCall::RemoveDir,  NameCall::FindFolder,  NameCall::Identify,
 };
 constexpr size_t kCallCount = std::size(kCalls);
 using Codes = std::array<ErrorCode, kCallCount>;  // in the order of kCalls
@@ -38,10 +38,10 @@ TEST(NameFlowTest, AFoundPathGivesAMissingNameBeforeARefusedDrive) {
     bool exists;
     Codes codes;
   } cases[] = {
-      {2, false, {F, F, o, o, F, F, o, o, P, P}},
-      {2, true, {o, o, o, o, o, o, o, o, o, o}},
-      {4, false, {F, F, A, A, F, F, A, A, P, P}},
-      {4, true, {o, A, A, A, A, A, A, A, A, o}},
+      {2, false, {F, F, o, o, F, F, o, o, P, P, F}},
+      {2, true, {o, o, o, o, o, o, o, o, o, o, o}},
+      {4, false, {F, F, A, A, F, F, A, A, P, P, F}},
+      {4, true, {o, A, A, A, A, A, A, A, A, o, o}},
   };
   for (const auto& c : cases) {
     for (size_t i = 0; i < kCallCount; ++i) {
@@ -92,6 +92,7 @@ TEST(NameFlowTest, EachCallTakesOnlyTheNamesItMayUse) {
       {NameCall::MakeDir, {o, A, A, A, A, A, A, A, A, A, A}},
       {NameCall::RemoveDir, {P, P, A, A, A, o, A, A, A, A, A}},
       {NameCall::FindFolder, {P, P, P, P, P, o, o, o, P, o, P}},
+      {NameCall::Identify, {F, F, o, o, o, o, o, o, o, o, o}},
   };
   for (const auto& c : cases) {
     const bool makes = c.call == NameCall::Create || c.call == NameCall::CreateNew;
@@ -111,7 +112,7 @@ TEST(NameFlowTest, ANameTakenSinceTheLookAndLinksInTheLastPlace) {
   const std::function<void()> none;
   // Which calls go through a link in the last place: never one that removes
   // or moves the name itself, nor MakeDir.
-  const bool follows[] = {true, true, true, true, false, false, true, false, false, true};
+  const bool follows[] = {true, true, true, true, false, false, true, false, false, true, true};
   for (size_t i = 0; i < kCallCount; ++i) {
     const NameFlow flow(kCalls[i], drives, none);
     EXPECT_EQ(flow.OnTaken(), kCalls[i] == NameCall::CreateNew ? kFileExists : kAccessDenied)

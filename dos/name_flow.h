@@ -2,9 +2,9 @@
 // the host at each step as it finds the path and uses what it found:
 // - once the path is found on its drive (OnFound): a missing last name gives
 //   the calls that need one kFileNotFound (Open, Delete, the source of a
-//   rename) or kPathNotFound (RemoveDir, a folder to enter or list); a call
-//   that changes the drive gives kAccessDenied on a read-only drive, after a
-//   missing name;
+//   rename, a name asked which file it is) or kPathNotFound (RemoveDir, a
+//   folder to enter or list); a call that changes the drive gives
+//   kAccessDenied on a read-only drive, after a missing name;
 // - once the host looked at the last name (OnLook, NameLook): only a plain
 //   file is opened, cut, renamed or renamed over, and one with the read-only
 //   attribute only read; a folder and a read-only file are not deleted; a

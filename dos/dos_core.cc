@@ -44,31 +44,46 @@ std::optional<std::string> DosCore::NamedHostName(const DosPath& parsed, size_t 
   return std::nullopt;
 }
 
+ErrorCode DosCore::Open(std::string_view path, Access access, Handle& handle) {
+  const NameCall call = access == Access::ReadOnly ? NameCall::OpenToRead : NameCall::OpenToWrite;
+  return OpenPath(path, access, call, handle);
+}
+
 ErrorCode DosCore::Create(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/false, handle);
+  return OpenPath(path, Access::ReadWrite, NameCall::Create, handle);
 }
 
 ErrorCode DosCore::CreateNew(std::string_view path, Handle& handle) {
-  return MakeFile(path, /*fresh=*/true, handle);
+  return OpenPath(path, Access::ReadWrite, NameCall::CreateNew, handle);
 }
 
-ErrorCode DosCore::MakeFile(std::string_view path, bool fresh, Handle& handle) {
+ErrorCode DosCore::OpenPath(std::string_view path, Access access, NameCall call, Handle& handle) {
+  NameFlow flow = FlowOf(call);
+  std::unique_ptr<HostName> name;
   std::unique_ptr<HostFile> file;
-  if (const ErrorCode error = MakeHostFile(path, CreateFlow(*this, fresh), file); error != kOk)
-    return error;
-  handle = Adopt(std::move(file), false);
+  ErrorCode error = FindName(path, flow, name);
+  if (error == kOk) error = name->Open(access, flow, file);
+  if (error != kOk) return error;
+  handle = Adopt(std::move(file), flow.OnReadOnlyDrive());
   return kOk;
 }
 
-ErrorCode DosCore::CreateFlow::OnDrive(uint8_t drive) const {
-  return dos_.IsReadOnlyDrive(drive) ? kAccessDenied : kOk;
+ErrorCode DosCore::Find(std::string_view path, NameCall call, std::unique_ptr<HostName>& found) {
+  NameFlow flow = FlowOf(call);
+  return FindName(path, flow, found);
 }
 
-ErrorCode DosCore::CreateFlow::OnLook(bool exists, bool writable) const {
-  if (exists && fresh_) return kFileExists;
-  if (!writable) return kAccessDenied;
-  if (dos_.beforeCreate_) dos_.beforeCreate_();
-  return kOk;
+ErrorCode DosCore::Delete(std::string_view path) {
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::Delete, name);
+  return error != kOk ? error : name->Delete();
+}
+
+ErrorCode DosCore::Replace(std::string_view from, std::string_view to) {
+  std::unique_ptr<HostName> source, target;
+  ErrorCode error = Find(from, NameCall::RenameFrom, source);
+  if (error == kOk) error = Find(to, NameCall::RenameTo, target);
+  return error != kOk ? error : source->RenameTo(*target);
 }
 
 HostFile* DosCore::FindFile(Handle handle) {
@@ -134,9 +149,21 @@ ErrorCode DosCore::SetStamp(Handle handle, uint32_t stamp) {
   return kOk;
 }
 
+bool DosCore::IdentifyPath(std::string_view path, FileIdentity& identity) {
+  std::unique_ptr<HostName> name;
+  return Find(path, NameCall::Identify, name) == kOk && name->Identify(identity) == kOk;
+}
+
+bool DosCore::SameFile(std::string_view first, std::string_view second) {
+  FileIdentity a, b;
+  return IdentifyPath(first, a) && IdentifyPath(second, b) && a.SameFileAs(b);
+}
+
 bool DosCore::IsFileAt(Handle handle, std::string_view path) {
   HostFile* file = FindFile(handle);
-  return file != nullptr && IsHostFileAt(*file, path);
+  FileIdentity open, named;
+  return file != nullptr && file->Identify(open) == kOk && IdentifyPath(path, named) &&
+         open.SameFileAs(named);
 }
 
 ErrorCode DosCore::DeleteOnInterrupt(std::string_view path) {
@@ -179,13 +206,31 @@ ErrorCode DosCore::CurrentDir(uint8_t drive, std::string& path) {
 }
 
 ErrorCode DosCore::ChangeDir(std::string_view path) {
-  uint8_t drive = 0;
-  std::vector<std::string> names;
-  if (const ErrorCode error = FindFolder(path, drive, names); error != kOk) return error;
-  current_.Enter(drive, names);
+  NameFlow flow = FlowOf(NameCall::FindFolder);
+  std::unique_ptr<HostName> folder;
+  if (const ErrorCode error = FindName(path, flow, folder); error != kOk) return error;
+  current_.Enter(flow.Drive(), folder->DosNames());
   // A path with a drive letter selects that drive too.
-  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(drive);
+  if (path.size() >= 2 && path[1] == ':') current_.SetDrive(flow.Drive());
   return kOk;
+}
+
+ErrorCode DosCore::MakeDir(std::string_view path) {
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::MakeDir, name);
+  return error != kOk ? error : name->MakeFolder();
+}
+
+ErrorCode DosCore::RemoveDir(std::string_view path) {
+  std::unique_ptr<HostName> name;
+  const ErrorCode error = Find(path, NameCall::RemoveDir, name);
+  return error != kOk ? error : name->RemoveFolder();
+}
+
+ErrorCode DosCore::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
+  std::unique_ptr<HostName> folder;
+  const ErrorCode error = Find(path, NameCall::FindFolder, folder);
+  return error != kOk ? error : folder->List(entries);
 }
 
 int32_t DosCore::FreeBytes(uint8_t drive) {

@@ -3,21 +3,19 @@
 //   gives kInvalidHandle; a file opened on a read-only drive refuses SetStamp
 //   and SetExecutable with kAccessDenied; a stamp that SetStamp gave is given
 //   again at Close, since a later write may have moved it;
-// - the flow of Create and CreateNew: on a read-only drive kAccessDenied; a
-//   name that exists gives CreateNew kFileExists (80) and is left as it is;
-//   for Create an existing name must be a plain file that may be written (for
-//   a free name, its folder one that takes new names), else kAccessDenied. The
-//   host then makes the file in one step with its check: a name put there
-//   since the look gives CreateNew kFileExists and Create kAccessDenied, and
-//   nothing that took the name is ever written through;
+// - the calls on a DOS path: Open, Create, CreateNew, Delete, Replace,
+//   MakeDir, RemoveDir, ListDir and ChangeDir decide as NameFlow (name_flow.h)
+//   says, which each host asks at each step as it finds the path; a file
+//   opened on a read-only drive gets a handle that changes nothing: such a
+//   drive (a CD-ROM) takes no writes of any kind, as DOS refuses them on a
+//   CD-ROM, and has 0 bytes free;
 // - the drive table and the current directories: CurrentDrive, SelectDrive,
-//   CurrentDir, where a Dos starts, and ChangeDir once the host found the
-//   folder; a file named on the command line (NameHostFile);
+//   CurrentDir, where a Dos starts, and what ChangeDir leaves; a file named
+//   on the command line (NameHostFile);
 // - the tails of FreeBytes and Today.
 // A host's Dos derives from it and gives it only what asks its system: its
-// open files (HostFile, host_file.h), the steps of making a file, the folder
-// a path names, whether a drive's folder can be had, the free bytes below it,
-// and the local time.
+// open files (HostFile, host_file.h), the paths it found (HostName), whether
+// a drive's folder can be had, the free bytes below it, and the local time.
 //
 // Drives are numbered as Dos numbers them (dos.h). Nothing here calls the host
 // but through those hooks; a failed hook is a DOS result as Dos states it
@@ -39,6 +37,8 @@
 #include "dos/drive_map.h"
 #include "dos/handle_table.h"
 #include "dos/host_file.h"
+#include "dos/host_name.h"
+#include "dos/name_flow.h"
 
 namespace dos {
 
@@ -54,6 +54,7 @@ DosDateTime StampTimeOf(const LocalTime& local);
 
 class DosCore : public Dos {
  public:
+  ErrorCode Open(std::string_view path, Access access, Handle& handle) override;
   ErrorCode Create(std::string_view path, Handle& handle) override;
   ErrorCode CreateNew(std::string_view path, Handle& handle) override;
   ErrorCode Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) override;
@@ -65,6 +66,11 @@ class DosCore : public Dos {
   ErrorCode Unlock(Handle handle) override;
   ErrorCode GetStamp(Handle handle, uint32_t& stamp) override;
   ErrorCode SetStamp(Handle handle, uint32_t stamp) override;
+  ErrorCode Delete(std::string_view path) override;
+  ErrorCode Replace(std::string_view from, std::string_view to) override;
+  // Both by the files that the paths name as every call finds them, host
+  // links kept inside their drives (HostName::Identify).
+  bool SameFile(std::string_view first, std::string_view second) override;
   bool IsFileAt(Handle handle, std::string_view path) override;
   ErrorCode DeleteOnInterrupt(std::string_view path) override;
   ErrorCode Identify(Handle handle, FileIdentity& identity) override;
@@ -75,6 +81,9 @@ class DosCore : public Dos {
   ErrorCode SelectDrive(uint8_t drive) override;
   ErrorCode CurrentDir(uint8_t drive, std::string& path) override;
   ErrorCode ChangeDir(std::string_view path) override;
+  ErrorCode MakeDir(std::string_view path) override;
+  ErrorCode RemoveDir(std::string_view path) override;
+  ErrorCode ListDir(std::string_view path, std::vector<DirEntry>& entries) override;
   int32_t FreeBytes(uint8_t drive) override;
   DosDate Today() override;
 
@@ -90,29 +99,6 @@ class DosCore : public Dos {
   void SetBeforeCreate(std::function<void()> hook) { beforeCreate_ = std::move(hook); }
 
  protected:
-  // The decisions of Create and CreateNew (above), which every host takes
-  // alike, for the host to ask in this order as it makes the file.
-  class CreateFlow {
-   public:
-    CreateFlow(DosCore& dos, bool fresh) : dos_(dos), fresh_(fresh) {}
-    // Once the path is found on drive (0 A:, ...): kAccessDenied for a
-    // read-only drive.
-    ErrorCode OnDrive(uint8_t drive) const;
-    // Once the host looked at the name: exists when anything has it (a file,
-    // a folder, a host link, even one that leads nowhere); writable when
-    // what exists is a plain file that may be cut and written, or, for a free
-    // name, when its folder takes new names. kOk when the file is to be made,
-    // after the hook of SetBeforeCreate ran.
-    ErrorCode OnLook(bool exists, bool writable) const;
-    // When the host found a name put there since the look, in making a free
-    // name in one step with the check that it is free.
-    ErrorCode OnTaken() const { return fresh_ ? kFileExists : kAccessDenied; }
-
-   private:
-    DosCore& dos_;
-    bool fresh_;
-  };
-
   // Every drive at its root; drive (0 A:, ...) is current until Start.
   DosCore(DriveMap drives, uint8_t drive);
 
@@ -135,10 +121,6 @@ class DosCore : public Dos {
   // The host name (UTF-8) that NameHostFile gave the name at index of parsed;
   // nullopt for every other name.
   std::optional<std::string> NamedHostName(const DosPath& parsed, size_t index) const;
-  bool IsReadOnlyDrive(uint8_t drive) const {
-    return drives_.IsReadOnly(static_cast<char>('A' + drive));
-  }
-
   DriveMap& Drives() { return drives_; }
 
   // Gives an opened file its handle, the lowest free one.
@@ -154,24 +136,23 @@ class DosCore : public Dos {
   }
 
  private:
-  // Makes the file path names, open for read and write, asking flow at
-  // each of its steps and giving up with what it answers: a free name in one
-  // step with the check that it is free, an existing one opened and checked
-  // again, then cut to length 0. On any failure nothing is left open.
-  virtual ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
-                                 std::unique_ptr<HostFile>& file) = 0;
+  // Finds path for the call of flow, asking flow at each step (name_flow.h)
+  // and giving up with what it answers; found is then what the call uses.
+  virtual ErrorCode FindName(std::string_view path, NameFlow& flow,
+                             std::unique_ptr<HostName>& found) = 0;
+  NameFlow FlowOf(NameCall call) const { return NameFlow(call, drives_, beforeCreate_); }
+  // FindName with a flow of call, for the calls that ask no more of it.
+  ErrorCode Find(std::string_view path, NameCall call, std::unique_ptr<HostName>& found);
+  // Which file path names; false where it names none or cannot be asked.
+  bool IdentifyPath(std::string_view path, FileIdentity& identity);
+  // Open with the flow of call.
+  ErrorCode OpenPath(std::string_view path, Access access, NameCall call, Handle& handle);
+  bool IsReadOnlyDrive(uint8_t drive) const {
+    return drives_.IsReadOnly(static_cast<char>('A' + drive));
+  }
   // The entry of an open file that is to be changed: kInvalidHandle for a
   // handle not open, kAccessDenied for a file on a read-only drive.
   ErrorCode FindToChange(Handle handle, HandleTable::Entry*& entry);
-  // Create, or CreateNew when fresh.
-  ErrorCode MakeFile(std::string_view path, bool fresh, Handle& handle);
-  // Whether the open file is still the file that path names now (IsFileAt).
-  virtual bool IsHostFileAt(HostFile& file, std::string_view path) = 0;
-  // The folder path names, as ChangeDir reaches it: its drive (0 A:, ...)
-  // and its names from the drive's root. kPathNotFound for a missing name or
-  // one that is no folder, else the code that refuses path.
-  virtual ErrorCode FindFolder(std::string_view path, uint8_t& drive,
-                               std::vector<std::string>& names) = 0;
   // Marks the host file that path (a DOS path, never empty) names for
   // DeleteOnInterrupt, in place of any mark before; the DOS code that refuses
   // path otherwise. ClearInterruptMark takes the mark away.

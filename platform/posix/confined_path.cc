@@ -8,12 +8,13 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/posix/real_path.h"
 
 namespace platform::posix {
 namespace {
@@ -188,10 +189,9 @@ int FindBeneath(const std::string& root, const std::string& relative, bool follo
       return 0;
     }
   }
-  char* real = realpath(root.c_str(), nullptr);
-  if (real == nullptr) return errno;
-  const std::filesystem::path roots[2] = {real, std::filesystem::path(root).lexically_normal()};
-  free(real);
+  const std::optional<std::string> real = RealPath(root);
+  if (!real) return errno;
+  const std::filesystem::path roots[2] = {*real, std::filesystem::path(root).lexically_normal()};
   const int error = Walk(std::move(rootFd), roots, names, followLast, found);
   if (error == 0) entry = std::move(found);
   return error;

@@ -20,6 +20,7 @@
 #include "platform/posix/host_error.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "platform/posix/mapped_search.h"
+#include "platform/posix/real_path.h"
 
 namespace platform::posix {
 
@@ -70,17 +71,6 @@ ErrorCode FindHostName(const std::string& folder, const std::string& dosName, Ho
   return kOk;
 }
 
-// A host path in its canonical form where it exists, else as written: never
-// reduced as text, since "link/.." is not the folder the text shows.
-std::string Canonical(const std::string& path) {
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    std::string result(real);
-    free(real);
-    return result;
-  }
-  return path;
-}
-
 // Whether path is folder or lies below it; both canonical.
 bool LiesIn(const std::string& path, const std::string& folder) {
   if (path.compare(0, folder.size(), folder) != 0) return false;
@@ -103,6 +93,11 @@ timespec StampToTime(uint32_t stamp) {
   local.tm_sec = t.second;
   local.tm_isdst = -1;  // the host knows whether summer time applied then
   return timespec{mktime(&local), 0};
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                      static_cast<uint32_t>(info.st_nlink)};
 }
 
 ErrorCode ApplyStamp(int descriptor, uint32_t stamp) {
@@ -214,8 +209,7 @@ class HostDos::OpenFile : public HostFile {
   ErrorCode Identify(FileIdentity& identity) override {
     struct stat info;
     if (fstat(descriptor, &info) != 0) return HostErrorToDos(errno, HostOp::Attributes);
-    identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                            static_cast<uint32_t>(info.st_nlink)};
+    identity = IdentityOf(info);
     return kOk;
   }
 
@@ -266,13 +260,13 @@ HostDos::HostDos(DriveMap drives, std::string hostCwd) : DosCore(std::move(drive
       free(cwd);
     }
   }
-  const std::string cwd = Canonical(hostCwd);
+  const std::string cwd = RealPath(hostCwd).value_or(hostCwd);
 
   Start(
       [&](uint8_t drive) -> std::optional<StartPlace> {
         const auto mountPoint = Drives().MountPoint(static_cast<char>('A' + drive));
         if (!mountPoint) return std::nullopt;
-        const std::string root = Canonical(*mountPoint);
+        const std::string root = RealPath(*mountPoint).value_or(*mountPoint);
         if (!LiesIn(cwd, root)) return std::nullopt;
         StartPlace place{root.size(), {}};
         for (const auto& name : std::filesystem::path(cwd.substr(root.size())).relative_path())
@@ -351,6 +345,7 @@ ErrorCode HostDos::HostPath(std::string_view dosPath, std::string& hostPath) {
 
 // Files -----------------------------------------------------------------------
 
+// A link that leads out of its drive is followed too: this only compares.
 bool HostDos::SameFile(std::string_view first, std::string_view second) {
   std::string firstHost, secondHost;
   struct stat a, b;
@@ -359,96 +354,153 @@ bool HostDos::SameFile(std::string_view first, std::string_view second) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool HostDos::IsHostFileAt(HostFile& opened, std::string_view path) {
-  const auto* file = static_cast<const OpenFile*>(&opened);
+// A path found beneath its drive's folder: the folder of its last name,
+// open, and the name in it.
+class HostDos::Name : public HostName {
+ public:
+  explicit Name(HostDos& owner) : owner_(owner) {}
+
+  const std::vector<std::string>& DosNames() const override { return resolved.names; }
+  ErrorCode Open(Access access, const NameFlow& flow, std::unique_ptr<HostFile>& file) override;
+  ErrorCode Delete() override { return Unlink(0); }
+  ErrorCode MakeFolder() override {
+    return mkdirat(entry.folder, entry.name.c_str(), 0777) == 0
+               ? kOk
+               : HostErrorToDos(errno, HostOp::MakeDir);
+  }
+  // The name is never followed (NameFlow::FollowsLink): a link to a folder is
+  // an entry like a file, which this does not remove.
+  ErrorCode RemoveFolder() override { return Unlink(AT_REMOVEDIR); }
+  ErrorCode RenameTo(HostName& target) override;
+  ErrorCode List(std::vector<DirEntry>& entries) override;
+  ErrorCode Identify(FileIdentity& identity) override {
+    struct stat info;
+    if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return HostErrorToDos(errno, HostOp::Open);
+    identity = IdentityOf(info);
+    return kOk;
+  }
+
   Resolved resolved;
-  if (Resolve(path, HostOp::Open, resolved) != kOk || !resolved.exists) return false;
   ConfinedEntry entry;
-  struct stat named, open;
-  return Confine(resolved, true, HostOp::Open, entry) == kOk &&
-         fstatat(entry.folder, entry.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstat(file->descriptor, &open) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
+  bool exists = false;  // when the flow looked
+
+ private:
+  ErrorCode Unlink(int flags) {
+    return unlinkat(entry.folder, entry.name.c_str(), flags) == 0
+               ? kOk
+               : HostErrorToDos(errno, HostOp::Delete);
+  }
+
+  HostDos& owner_;
+};
+
+ErrorCode HostDos::FindName(std::string_view path, NameFlow& flow,
+                            std::unique_ptr<HostName>& found) {
+  auto name = std::make_unique<Name>(*this);
+  Resolved& resolved = name->resolved;
+  if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
+  if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
+    return error;
+  ConfinedEntry& entry = name->entry;
+  if (const ErrorCode error = Confine(resolved, flow.FollowsLink(), flow.Op(), entry); error != kOk)
+    return error;
+  struct stat info, folder;
+  NameLook look;
+  look.root = resolved.names.empty();
+  look.exists = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if ((!look.exists && errno != ENOENT) || fstat(entry.folder, &folder) != 0)
+    return HostErrorToDos(errno, flow.Op());
+  look.plainFile = look.exists && S_ISREG(info.st_mode);
+  look.folder = look.exists && S_ISDIR(info.st_mode);
+  look.link = look.exists && S_ISLNK(info.st_mode);
+  look.readOnly = look.exists && IsReadOnly(info);
+  look.inReadOnlyFolder = IsReadOnly(folder);
+  if (const ErrorCode error = flow.OnLook(look); error != kOk) return error;
+  name->exists = look.exists;
+  found = std::move(name);
+  return kOk;
 }
 
-ErrorCode HostDos::Open(std::string_view path, Access access, Handle& handle) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (access != Access::ReadOnly && OnReadOnlyDrive(resolved)) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::Open, entry); error != kOk)
-    return error;
-  struct stat info;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Open);
-  if (!S_ISREG(info.st_mode)) return kAccessDenied;
-  if (access != Access::ReadOnly && IsReadOnly(info)) return kAccessDenied;
-
-  int flags = access == Access::ReadOnly    ? O_RDONLY
-              : access == Access::WriteOnly ? O_WRONLY
-                                            : O_RDWR;
+ErrorCode HostDos::Name::Open(Access access, const NameFlow& flow,
+                              std::unique_ptr<HostFile>& file) {
+  const bool make = !exists && flow.MakesFile();
+  const bool cut = exists && flow.MakesFile();
+  const int flags = access == Access::ReadOnly    ? O_RDONLY
+                    : access == Access::WriteOnly ? O_WRONLY
+                                                  : O_RDWR;
   // Non-blocking only while opening, so a FIFO put in the file's place cannot
-  // hang us; no link put there meanwhile is followed.
-  const int descriptor = openat(entry.folder, entry.name.c_str(),
-                                flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-  if (descriptor < 0) return HostErrorToDos(errno, HostOp::Open);
+  // hang us; no link put there meanwhile is followed. A free name is made
+  // with O_EXCL, which makes the look one step with the creation: a name put
+  // there meanwhile, a link included, fails it.
+  const int descriptor = openat(
+      entry.folder, entry.name.c_str(),
+      flags | (make ? O_CREAT | O_EXCL : 0) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (descriptor < 0) return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, flow.Op());
   entry = ConfinedEntry();  // its folder's descriptor is not needed any more
+  // What was opened is checked again, and only then cut: whatever took the
+  // name meanwhile (a pipe, or a read-only file linked there) is refused as it
+  // stands. A file made just now may be read-only by the umask; it is ours.
+  struct stat info;
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (exists && access != Access::ReadOnly && IsReadOnly(info)) ||
       fcntl(descriptor, F_SETFL, flags) != 0) {
     close(descriptor);
     return kAccessDenied;
   }
-  handle = Adopt(std::make_unique<OpenFile>(*this, descriptor), OnReadOnlyDrive(resolved));
+  if (cut && ftruncate(descriptor, 0) != 0) {
+    const ErrorCode error = HostErrorToDos(errno, flow.Op());
+    close(descriptor);
+    return error;
+  }
+  auto opened = std::make_unique<OpenFile>(owner_, descriptor);
+  // Cutting the file took away what other handles of it hold read ahead.
+  if (cut) owner_.ForgetReadAheadOf(*opened);
+  file = std::move(opened);
   return kOk;
 }
 
-ErrorCode HostDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
-                                std::unique_ptr<HostFile>& file) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::Create, entry); error != kOk)
-    return error;
-  struct stat info;
-  const bool existed = fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-  bool writable = false;
-  if (existed) {
-    writable = S_ISREG(info.st_mode) && !IsReadOnly(info);
-  } else {
-    if (errno != ENOENT) return HostErrorToDos(errno, HostOp::Create);
-    if (fstat(entry.folder, &info) != 0) return HostErrorToDos(errno, HostOp::Create);
-    writable = !IsReadOnly(info);
+ErrorCode HostDos::Name::RenameTo(HostName& target) {
+  const ConfinedEntry& to = static_cast<Name&>(target).entry;
+  if (renameat(entry.folder, entry.name.c_str(), to.folder, to.name.c_str()) != 0)
+    return HostErrorToDos(errno, HostOp::Rename);
+  // The new name is part of the folder only once the folder is on the disk.
+  // No test sees this: the rename shows at once in the running system, and
+  // only a crash or a power cut before the folder is written would lose it.
+  const int folderFd = openat(to.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
   }
-  if (const ErrorCode error = flow.OnLook(existed, writable); error != kOk) return error;
-  // A free name is made with O_EXCL, which makes the look one step with the
-  // creation: a name put there meanwhile, a link included, fails it. An
-  // existing file is checked again on what was opened, and only then cut:
-  // whatever took its name meanwhile (a pipe, which the non-blocking open does
-  // not wait on, or a read-only file linked there) is refused as it stands.
-  const int descriptor = openat(
-      entry.folder, entry.name.c_str(),
-      O_RDWR | (existed ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-      0666);
-  if (descriptor < 0)
-    return errno == EEXIST ? flow.OnTaken() : HostErrorToDos(errno, HostOp::Create);
-  entry = ConfinedEntry();
-  // A file made just now may be read-only by the umask; it is still ours.
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || (existed && IsReadOnly(info)) ||
-      fcntl(descriptor, F_SETFL, O_RDWR) != 0) {
+  return kOk;
+}
+
+ErrorCode HostDos::Name::List(std::vector<DirEntry>& entries) {
+  // What took the folder's name since the look is no folder to list either.
+  const int descriptor =
+      openat(entry.folder, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return HostErrorToDos(errno, HostOp::ChangeDir);
+  DIR* folder = fdopendir(descriptor);
+  if (folder == nullptr) {
+    const int error = errno;
     close(descriptor);
-    return kAccessDenied;
+    return HostErrorToDos(error, HostOp::ChangeDir);
   }
-  if (existed && ftruncate(descriptor, 0) != 0) {
-    const ErrorCode error = HostErrorToDos(errno, HostOp::Create);
-    close(descriptor);
-    return error;
+  std::vector<DirEntry> listed;
+  while (const dirent* item = readdir(folder)) {
+    const std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry found{name, DirEntry::Kind::Other};
+    struct stat info;
+    // An entry gone since it was listed is passed over, as if listed before.
+    if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) found.kind = DirEntry::Kind::File;
+    if (S_ISDIR(info.st_mode)) found.kind = DirEntry::Kind::Folder;
+    if (S_ISLNK(info.st_mode)) found.kind = DirEntry::Kind::Link;
+    listed.push_back(std::move(found));
   }
-  auto made = std::make_unique<OpenFile>(*this, descriptor);
-  // Cutting the file took away what other handles of it hold read ahead.
-  ForgetReadAheadOf(*made);
-  file = std::move(made);
+  closedir(folder);
+  entries = std::move(listed);
   return kOk;
 }
 
@@ -462,62 +514,6 @@ ErrorCode HostDos::FindLast(Handle handle, int64_t start, int64_t stop, const ui
     return HostErrorToDos(error, HostOp::Read);
   if (cut) return kShortRead;
   found = at;
-  return kOk;
-}
-
-ErrorCode HostDos::Delete(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Delete);
-  if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) return kAccessDenied;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return unlinkat(entry.folder, entry.name.c_str(), 0) == 0 ? kOk
-                                                            : HostErrorToDos(errno, HostOp::Delete);
-}
-
-ErrorCode HostDos::Replace(std::string_view from, std::string_view to) {
-  Resolved source, target;
-  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
-  if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
-  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target)) return kAccessDenied;
-  ConfinedEntry sourceEntry, targetEntry;
-  if (const ErrorCode error = Confine(source, false, HostOp::Rename, sourceEntry); error != kOk)
-    return error;
-  if (const ErrorCode error = Confine(target, true, HostOp::Rename, targetEntry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(sourceEntry.folder, sourceEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Rename);
-  if (!S_ISREG(info.st_mode)) return kAccessDenied;
-  if (fstatat(targetEntry.folder, targetEntry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) return kAccessDenied;
-  } else if (errno != ENOENT) {
-    return HostErrorToDos(errno, HostOp::Rename);
-  }
-  for (const int folderFd : {sourceEntry.folder, targetEntry.folder}) {
-    if (fstat(folderFd, &folder) != 0) return HostErrorToDos(errno, HostOp::Rename);
-    if (IsReadOnly(folder)) return kAccessDenied;
-  }
-  if (renameat(sourceEntry.folder, sourceEntry.name.c_str(), targetEntry.folder,
-               targetEntry.name.c_str()) != 0)
-    return HostErrorToDos(errno, HostOp::Rename);
-  // The new name is part of the folder only once the folder is on the disk.
-  // No test sees this: the rename shows at once in the running system, and
-  // only a crash or a power cut before the folder is written would lose it.
-  const int folderFd = openat(targetEntry.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    fsync(folderFd);
-    close(folderFd);
-  }
   return kOk;
 }
 
@@ -536,96 +532,6 @@ ErrorCode HostDos::MarkForInterrupt(std::string_view path) {
 
 bool HostDos::HasFolder(uint8_t drive) {
   return Drives().Root(static_cast<char>('A' + drive)).has_value();
-}
-
-ErrorCode HostDos::FindFolder(std::string_view path, uint8_t& drive,
-                              std::vector<std::string>& names) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists) return kPathNotFound;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
-    return error;
-  struct stat info;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISDIR(info.st_mode))
-    return kPathNotFound;
-  drive = resolved.drive;
-  names = std::move(resolved.names);
-  return kOk;
-}
-
-ErrorCode HostDos::MakeDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
-  if (OnReadOnlyDrive(resolved)) return kAccessDenied;
-  if (resolved.exists) return kAccessDenied;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::MakeDir, entry); error != kOk)
-    return error;
-  struct stat folder;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::MakeDir);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return mkdirat(entry.folder, entry.name.c_str(), 0777) == 0
-             ? kOk
-             : HostErrorToDos(errno, HostOp::MakeDir);
-}
-
-ErrorCode HostDos::RemoveDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kPathNotFound;
-  if (resolved.names.empty() || OnReadOnlyDrive(resolved)) return kAccessDenied;
-  // The last name is not followed: a link to a folder is an entry like a
-  // file, which this call does not remove.
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, false, HostOp::Delete, entry); error != kOk)
-    return error;
-  struct stat info, folder;
-  if (fstatat(entry.folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return HostErrorToDos(errno, HostOp::Delete);
-  if (!S_ISDIR(info.st_mode)) return kAccessDenied;
-  if (fstat(entry.folder, &folder) != 0) return HostErrorToDos(errno, HostOp::Delete);
-  if (IsReadOnly(folder)) return kAccessDenied;
-  return unlinkat(entry.folder, entry.name.c_str(), AT_REMOVEDIR) == 0
-             ? kOk
-             : HostErrorToDos(errno, HostOp::Delete);
-}
-
-ErrorCode HostDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists) return kPathNotFound;
-  ConfinedEntry entry;
-  if (const ErrorCode error = Confine(resolved, true, HostOp::ChangeDir, entry); error != kOk)
-    return error;
-  const int descriptor =
-      openat(entry.folder, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return errno == ENOTDIR ? kPathNotFound : HostErrorToDos(errno, HostOp::Open);
-  DIR* folder = fdopendir(descriptor);
-  if (folder == nullptr) {
-    const int error = errno;
-    close(descriptor);
-    return HostErrorToDos(error, HostOp::Open);
-  }
-  std::vector<DirEntry> found;
-  while (const dirent* item = readdir(folder)) {
-    const std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry listed{name, DirEntry::Kind::Other};
-    struct stat info;
-    // An entry gone since it was listed is passed over, as if listed before.
-    if (fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode)) listed.kind = DirEntry::Kind::File;
-    if (S_ISDIR(info.st_mode)) listed.kind = DirEntry::Kind::Folder;
-    if (S_ISLNK(info.st_mode)) listed.kind = DirEntry::Kind::Link;
-    found.push_back(std::move(listed));
-  }
-  closedir(folder);
-  entries = std::move(found);
-  return kOk;
 }
 
 std::optional<uint64_t> HostDos::HostFreeBytes(uint8_t drive) {

@@ -3,7 +3,7 @@
 // first), and host errors become DOS error codes in one table.
 //
 // What every host's Dos does alike (the drives and current directories, the
-// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// handle table, the decisions of every call on a path) is DosCore's (dos_core.h);
 // this keeps what calls the host. The process's own working directory is
 // never changed. Host descriptors are opened close-on-exec and owned by their
 // handles; the destructor closes any still open.
@@ -18,21 +18,16 @@
 //   that a link would lead out (or round in a loop) gives kAccessDenied.
 //   Delete removes a link itself, never what it names.
 // - A file or folder without any write permission is read-only, as with the
-//   DOS attribute, even to the superuser: opening it for writing, creating
-//   over it, deleting it, and creating or deleting in such a folder give
-//   kAccessDenied. Opening a folder or anything but a plain file does too.
-// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
-//   creating, deleting, making a folder, setting a date or the executable
-//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
-//   bytes free.
+//   DOS attribute, even to the superuser; a folder that is takes no new names
+//   and loses none (NameLook). Which call refuses which name (a folder or a
+//   pipe to open, a read-only file to write or delete) is NameFlow's
+//   (name_flow.h).
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
 // - A date and time given by SetStamp holds even when the file is written
 //   before it is closed. Stamps before 1980 read as 1980-01-01 00:00:00,
 //   stamps after 2107 as 2107-12-31 23:59:58.
-// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a
-//   missing folder or to a file gives kPathNotFound and changes nothing.
 // - Lock is flock: it belongs to the handle's open file, so a second handle
 //   of this program is refused it as another program is. Only those who lock
 //   are kept out; reading and writing through other handles go on. A file
@@ -63,17 +58,11 @@ class HostDos : public dos::DosCore {
   // root when none does. hostCwd defaults to the process's working directory.
   explicit HostDos(dos::DriveMap drives, std::string hostCwd = {});
 
-  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
   // Searched through a mapping of the file (mapped_search.h).
   dos::ErrorCode FindLast(dos::Handle handle, int64_t start, int64_t stop, const uint8_t* pattern,
                           uint16_t length, int64_t& found) override;
-  dos::ErrorCode Delete(std::string_view path) override;
-  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
+  // Through host links wherever they lead, as the host's own stat does.
   bool SameFile(std::string_view first, std::string_view second) override;
-
-  dos::ErrorCode MakeDir(std::string_view path) override;
-  dos::ErrorCode RemoveDir(std::string_view path) override;
-  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
 
   // The host path that a DOS path names, or the DOS error code that refuses it.
   dos::ErrorCode HostPath(std::string_view dosPath, std::string& hostPath) override;
@@ -94,11 +83,14 @@ class HostDos : public dos::DosCore {
     std::string relative;    // hostPath from root, host names separated by '/'
     bool exists = false;
   };
-  // An open host descriptor (host_dos.cc).
+  // An open host descriptor, and a path found (host_dos.cc).
   class OpenFile;
+  class Name;
 
-  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
+  // Resolves path, confines it (following the last link as flow says) and
+  // looks at its entry by descriptor.
+  dos::ErrorCode FindName(std::string_view path, dos::NameFlow& flow,
+                          std::unique_ptr<dos::HostName>& found) override;
   // op names the call, for the code of a folder that cannot be listed.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
   // Finds resolved beneath its drive's folder (confined_path.h); a link that
@@ -107,12 +99,8 @@ class HostDos : public dos::DosCore {
                          ConfinedEntry& entry);
   // Drops what any handle of written's host file holds read ahead.
   void ForgetReadAheadOf(const OpenFile& written);
-  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
   OpenFile* Find(dos::Handle handle);
-  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
-                            std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/posix/real_path.h"
 #include "program/host_platform.h"
 
 namespace platform::posix {
@@ -34,11 +35,7 @@ std::optional<Place> Split(const std::string& path) {
 // The folder as the kernel finds it (realpath); where it is not there, as
 // written from the working directory, for the open to fail on.
 std::string KernelFolder(const std::string& folder) {
-  if (char* real = realpath(folder.c_str(), nullptr)) {
-    std::string result(real);
-    free(real);
-    return result;
-  }
+  if (std::optional<std::string> real = RealPath(folder)) return *real;
   if (folder.starts_with("/")) return folder;
   std::string cwd = ".";
   if (char* current = getcwd(nullptr, 0)) {
@@ -58,9 +55,8 @@ std::unique_ptr<HostDos> HostFileDos(std::string_view hostPath, std::string& dos
   struct stat info;
   const std::string path(hostPath);
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      if (std::optional<Place> target = Split(real)) place = std::move(target);
-      free(real);
+    if (const std::optional<std::string> real = RealPath(path)) {
+      if (std::optional<Place> target = Split(*real)) place = std::move(target);
     }
   }
   place->folder = KernelFolder(place->folder);

@@ -10,6 +10,7 @@
 
 #include "dos/utf8_path.h"
 #include "platform/posix/posix_text_file.h"
+#include "platform/posix/real_path.h"
 
 namespace platform::posix {
 
@@ -46,11 +47,7 @@ std::optional<std::string> HomeOf(const DriveMap::GetEnv& getenv, const std::str
 // they come (realpath), so "link/.." is the folder above the link's target. A
 // folder that is not there is kept as written, for the start-up check to name.
 std::optional<std::string> FullPath(const std::string& folder) {
-  if (char* real = realpath(folder.c_str(), nullptr)) {
-    std::string result(real);
-    free(real);
-    return result;
-  }
+  if (std::optional<std::string> real = RealPath(folder)) return real;
   std::error_code error;
   const std::filesystem::path root = std::filesystem::absolute(PathFromUtf8(folder), error);
   if (error) return std::nullopt;

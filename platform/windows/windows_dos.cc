@@ -7,6 +7,7 @@
 
 #include "dos/dos_path.h"
 #include "platform/windows/close_cleanup.h"
+#include "platform/windows/full_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace platform::windows {
@@ -17,10 +18,6 @@ namespace {
 
 constexpr size_t kNameMax = 255;  // UTF-16 units of one name
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-HANDLE Native(void* handle) {
-  return static_cast<HANDLE>(handle);
-}
 
 bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -43,16 +40,6 @@ std::wstring ShortForm(const std::wstring& path) {
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
   return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
-
-std::optional<std::wstring> FullPath(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::nullopt;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return std::nullopt;
-  full.resize(length);
-  return full;
 }
 
 // Where an open file or folder really is, links and junctions followed.
@@ -163,6 +150,16 @@ ErrorCode ApplyStamp(HANDLE handle, uint32_t stamp) {
   return SetFileTime(handle, nullptr, nullptr, &time) ? kOk : LastError(HostOp::Stamp);
 }
 
+// The volume serial number is 0 where Wine gives none (FileIdentity).
+ErrorCode IdentityOf(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return LastError(HostOp::Attributes);
+  identity =
+      FileIdentity{info.dwVolumeSerialNumber,
+                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
+  return kOk;
+}
+
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -269,14 +266,7 @@ class WindowsDos::OpenFile : public HostFile {
 
   ErrorCode SetStamp(uint32_t stamp) override { return ApplyStamp(handle, stamp); }
 
-  ErrorCode Identify(FileIdentity& identity) override {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) return LastError(HostOp::Attributes);
-    identity = FileIdentity{info.dwVolumeSerialNumber,
-                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
-                            info.nNumberOfLinks};
-    return kOk;
-  }
+  ErrorCode Identify(FileIdentity& identity) override { return IdentityOf(handle, identity); }
 
   ErrorCode GetExecutable(bool& executable) override {
     const std::optional<std::wstring> path = FinalPath(handle);
@@ -420,166 +410,106 @@ ErrorCode WindowsDos::HostPath(std::string_view dosPath, std::string& hostPath) 
 
 // Files -----------------------------------------------------------------------
 
-std::optional<WindowsDos::FileId> WindowsDos::IdOf(std::string_view dosPath) {
+// A path found in its drive's folder, by its Windows path.
+class WindowsDos::Name : public HostName {
+ public:
+  explicit Name(Resolved found) : resolved(std::move(found)) {}
+
+  const std::vector<std::string>& DosNames() const override { return resolved.names; }
+  ErrorCode Open(Access access, const NameFlow& flow, std::unique_ptr<HostFile>& file) override;
+  // A link that leads out was refused like any other use of it: Windows
+  // would delete the link itself, but Wine deletes the host file it leads to.
+  ErrorCode Delete() override {
+    return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
+  }
+  ErrorCode MakeFolder() override {
+    return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
+  }
+  // RemoveDirectory would remove a link or junction to a folder itself, and
+  // Wine what a host link leads to: the flow refused both (NameLook::link).
+  ErrorCode RemoveFolder() override {
+    return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
+  }
+  ErrorCode RenameTo(HostName& target) override {
+    return MoveFileExW(resolved.hostPath.c_str(),
+                       static_cast<Name&>(target).resolved.hostPath.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? kOk
+               : LastError(HostOp::Rename);
+  }
+  ErrorCode List(std::vector<DirEntry>& entries) override;
+  ErrorCode Identify(FileIdentity& identity) override {
+    const HANDLE handle = OpenToLookAt(resolved.hostPath);
+    if (handle == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
+    const ErrorCode error = IdentityOf(handle, identity);
+    CloseHandle(handle);
+    return error;
+  }
+
   Resolved resolved;
-  if (Resolve(dosPath, HostOp::Open, resolved) != kOk || !resolved.exists) return std::nullopt;
-  const HANDLE handle = OpenToLookAt(resolved.hostPath);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<FileId> id = IdOf(handle);
-  CloseHandle(handle);
-  return id;
-}
+};
 
-std::optional<WindowsDos::FileId> WindowsDos::IdOf(void* windowsHandle) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(Native(windowsHandle), &info)) return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber,
-                (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
-bool WindowsDos::SameFile(std::string_view first, std::string_view second) {
-  const std::optional<FileId> a = IdOf(first);
-  return a && a == IdOf(second);
-}
-
-bool WindowsDos::IsHostFileAt(HostFile& file, std::string_view path) {
-  const std::optional<FileId> open = IdOf(static_cast<OpenFile&>(file).handle);
-  return open && open == IdOf(path);
-}
-
-ErrorCode WindowsDos::MakeHostFile(std::string_view path, const CreateFlow& flow,
-                                   std::unique_ptr<HostFile>& file) {
+ErrorCode WindowsDos::FindName(std::string_view path, NameFlow& flow,
+                               std::unique_ptr<HostName>& found) {
   Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Create, resolved); error != kOk) return error;
-  if (const ErrorCode error = flow.OnDrive(resolved.drive); error != kOk) return error;
-  const bool writable =
-      !resolved.exists ||
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
-  if (const ErrorCode error = flow.OnLook(resolved.exists, writable); error != kOk) return error;
+  if (const ErrorCode error = Resolve(path, flow.Op(), resolved); error != kOk) return error;
+  if (const ErrorCode error = flow.OnFound(resolved.drive, resolved.exists); error != kOk)
+    return error;
+  // Folders follow their access rights only: Windows gives a folder's
+  // read-only attribute no meaning for its files.
+  const DWORD attributes = resolved.attributes;
+  NameLook look;
+  look.exists = resolved.exists;
+  look.root = resolved.names.empty();
+  look.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  look.plainFile = resolved.exists && !look.folder;
+  look.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  look.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (const ErrorCode error = flow.OnLook(look); error != kOk) return error;
+  found = std::make_unique<Name>(std::move(resolved));
+  return kOk;
+}
+
+ErrorCode WindowsDos::Name::Open(Access access, const NameFlow& flow,
+                                 std::unique_ptr<HostFile>& file) {
+  const bool make = !resolved.exists && flow.MakesFile();
+  const bool cut = resolved.exists && flow.MakesFile();
   // An existing file is opened as it is and only cut once it is known to lie
   // in the drive; a new name must not be there at all, not even as a link
-  // that leads nowhere.
-  // A new file may have to go again (below), so its handle may delete it.
-  const DWORD access = GENERIC_READ | GENERIC_WRITE | (resolved.exists ? 0 : DELETE);
-  const HANDLE made =
-      CreateFileW(resolved.hostPath.c_str(), access, kShareAll, nullptr,
-                  resolved.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (made == INVALID_HANDLE_VALUE) {
+  // that leads nowhere. A new file may have to go again (below), so its
+  // handle may delete it.
+  const DWORD desired = (access == Access::ReadOnly    ? GENERIC_READ
+                         : access == Access::WriteOnly ? GENERIC_WRITE
+                                                       : GENERIC_READ | GENERIC_WRITE) |
+                        (make ? DELETE : 0);
+  const HANDLE opened =
+      CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
+                  make ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return flow.OnTaken();
-    return WindowsErrorToDos(error, HostOp::Create);
+    return WindowsErrorToDos(error, flow.Op());
   }
-  if (!IsFileIn(made, resolved.rootFinalPath)) {
-    if (!resolved.exists) {
+  // Checked again on what was opened, in case the name was moved meanwhile.
+  if (!IsFileIn(opened, resolved.rootFinalPath)) {
+    if (make) {
       FILE_DISPOSITION_INFO remove{TRUE};
-      SetFileInformationByHandle(made, FileDispositionInfo, &remove, sizeof remove);
+      SetFileInformationByHandle(opened, FileDispositionInfo, &remove, sizeof remove);
     }
-    CloseHandle(made);
+    CloseHandle(opened);
     return kAccessDenied;
   }
   LARGE_INTEGER start{};
-  if (resolved.exists &&
-      (!SetFilePointerEx(made, start, nullptr, FILE_BEGIN) || !SetEndOfFile(made))) {
-    const ErrorCode error = LastError(HostOp::Create);
-    CloseHandle(made);
+  if (cut && (!SetFilePointerEx(opened, start, nullptr, FILE_BEGIN) || !SetEndOfFile(opened))) {
+    const ErrorCode error = LastError(flow.Op());
+    CloseHandle(opened);
     return error;
   }
-  file = std::make_unique<OpenFile>(made, true);
+  file = std::make_unique<OpenFile>(opened, access != Access::ReadOnly);
   return kOk;
 }
 
-ErrorCode WindowsDos::Open(std::string_view path, Access access, Handle& handle) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Open, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if ((resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kAccessDenied;
-  const bool writable = access != Access::ReadOnly;
-  if (writable &&
-      ((resolved.attributes & FILE_ATTRIBUTE_READONLY) != 0 || OnReadOnlyDrive(resolved)))
-    return kAccessDenied;
-
-  const DWORD desired = access == Access::ReadOnly    ? GENERIC_READ
-                        : access == Access::WriteOnly ? GENERIC_WRITE
-                                                      : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE file = CreateFileW(resolved.hostPath.c_str(), desired, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError(HostOp::Open);
-  // Checked again on what was opened, in case the name was moved meanwhile.
-  if (!IsFileIn(file, resolved.rootFinalPath)) {
-    CloseHandle(file);
-    return kAccessDenied;
-  }
-  handle = Adopt(std::make_unique<OpenFile>(file, writable), OnReadOnlyDrive(resolved));
-  return kOk;
-}
-
-ErrorCode WindowsDos::Delete(std::string_view path) {
-  Resolved resolved;
-  // A link that leads out is refused like any other use of it: Windows would
-  // delete the link itself, but Wine deletes the host file it leads to.
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kFileNotFound;
-  if (OnReadOnlyDrive(resolved) ||
-      (resolved.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    return kAccessDenied;
-  return DeleteFileW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
-}
-
-ErrorCode WindowsDos::Replace(std::string_view from, std::string_view to) {
-  Resolved source, target;
-  if (const ErrorCode error = Resolve(from, HostOp::Rename, source); error != kOk) return error;
-  if (!source.exists) return kFileNotFound;
-  if (const ErrorCode error = Resolve(to, HostOp::Rename, target); error != kOk) return error;
-  if (OnReadOnlyDrive(source) || OnReadOnlyDrive(target) ||
-      (source.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (target.exists &&
-       (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
-    return kAccessDenied;
-  }
-  return MoveFileExW(source.hostPath.c_str(), target.hostPath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? kOk
-             : LastError(HostOp::Rename);
-}
-
-void WindowsDos::ClearInterruptMark() {
-  MarkForDeletionOnClose({});
-}
-
-ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
-}
-
-// Drives and directories --------------------------------------------------------
-
-ErrorCode WindowsDos::MakeDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::MakeDir, resolved); error != kOk) return error;
-  if (resolved.exists || OnReadOnlyDrive(resolved)) return kAccessDenied;
-  return CreateDirectoryW(resolved.hostPath.c_str(), nullptr) ? kOk : LastError(HostOp::MakeDir);
-}
-
-ErrorCode WindowsDos::RemoveDir(std::string_view path) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
-  if (!resolved.exists) return kPathNotFound;
-  // RemoveDirectory would remove a link or junction to a folder itself, and
-  // Wine what a host link leads to: neither is this call's to remove.
-  if (resolved.names.empty() || OnReadOnlyDrive(resolved) ||
-      (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-      (resolved.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    return kAccessDenied;
-  return RemoveDirectoryW(resolved.hostPath.c_str()) ? kOk : LastError(HostOp::Delete);
-}
-
-ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entries) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
+ErrorCode WindowsDos::Name::List(std::vector<DirEntry>& entries) {
   WIN32_FIND_DATAW data;
   const std::wstring pattern = Join(resolved.hostPath, L"*");
   HANDLE search =
@@ -601,17 +531,17 @@ ErrorCode WindowsDos::ListDir(std::string_view path, std::vector<DirEntry>& entr
   return kOk;
 }
 
-ErrorCode WindowsDos::FindFolder(std::string_view path, uint8_t& drive,
-                                 std::vector<std::string>& names) {
-  Resolved resolved;
-  if (const ErrorCode error = Resolve(path, HostOp::ChangeDir, resolved); error != kOk)
-    return error;
-  if (!resolved.exists || (resolved.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return kPathNotFound;
-  drive = resolved.drive;
-  names = std::move(resolved.names);
-  return kOk;
+void WindowsDos::ClearInterruptMark() {
+  MarkForDeletionOnClose({});
 }
+
+ErrorCode WindowsDos::MarkForInterrupt(std::string_view path) {
+  Resolved resolved;
+  if (const ErrorCode error = Resolve(path, HostOp::Delete, resolved); error != kOk) return error;
+  return MarkForDeletionOnClose(resolved.hostPath) ? kOk : kPathNotFound;
+}
+
+// Drives and directories --------------------------------------------------------
 
 std::optional<uint64_t> WindowsDos::HostFreeBytes(uint8_t drive) {
   const std::optional<Root> root = RootOf(drive);

@@ -3,7 +3,7 @@
 // and Windows errors become DOS error codes in one table (windows_error.h).
 //
 // What every host's Dos does alike (the drives and current directories, the
-// handle table, the flow of Create and CreateNew) is DosCore's (dos_core.h);
+// handle table, the decisions of every call on a path) is DosCore's (dos_core.h);
 // this keeps what calls Windows. The process's own current directory is never
 // changed. Windows handles are owned by their DOS handles; the destructor
 // closes any still open. Making one turns off
@@ -26,15 +26,11 @@
 //   and any use of a path that one would lead out gives kAccessDenied, Delete
 //   of such a link too (under Wine, deleting a host link deletes what it
 //   leads to).
-// - A file with the read-only attribute is read-only: opening it for writing,
-//   creating over it and deleting it give kAccessDenied, even where Windows
-//   would let the caller write anyway. Folders follow their access rights only
-//   (Windows gives a folder's read-only attribute no meaning for its files).
-//   Opening a folder or anything but a file on a disk gives kAccessDenied.
-// - A drive mounted read-only (a CD-ROM) takes no writes: opening for writing,
-//   creating, deleting, making a folder, setting a date or the executable
-//   flag give kAccessDenied, as DOS gives them on a CD-ROM, and it has 0
-//   bytes free.
+// - A file with the read-only attribute is read-only, even where Windows
+//   would let the caller write anyway; folders follow their access rights
+//   only (Windows gives a folder's read-only attribute no meaning for its
+//   files). Which call refuses which name is NameFlow's (name_flow.h); what
+//   is opened must be a file on a disk, else kAccessDenied.
 // - A full disk shortens a write without an error: written tells how far it
 //   got, as DOS's write reports. Writing through a handle opened ReadOnly
 //   gives kAccessDenied; an unknown or closed handle kInvalidHandle.
@@ -45,10 +41,6 @@
 //   as 2107-12-31 23:59:58.
 // - A file is executable when Windows runs it by its name: .EXE, .COM, .BAT
 //   and .CMD. SetExecutable cannot change that and leaves the file as it is.
-// - Replace gives kAccessDenied for a target that is read-only or a folder, a
-//   source that is a folder, and on a read-only drive, and changes nothing.
-// - MakeDir of a name that exists gives kAccessDenied; ChangeDir to a missing
-//   folder or to a file gives kPathNotFound and changes nothing.
 // - Lock is LockFileEx over the whole file. Windows enforces it: while one
 //   handle holds it, reading or writing the file through any other handle
 //   fails (kAccessDenied), not only locking it.
@@ -75,15 +67,6 @@ class WindowsDos : public dos::DosCore {
   explicit WindowsDos(dos::DriveMap drives, std::string hostCwd = {});
   WindowsDos(const WindowsDos&) = delete;
   WindowsDos& operator=(const WindowsDos&) = delete;
-
-  dos::ErrorCode Open(std::string_view path, dos::Access access, dos::Handle& handle) override;
-  dos::ErrorCode Delete(std::string_view path) override;
-  bool SameFile(std::string_view first, std::string_view second) override;
-  dos::ErrorCode Replace(std::string_view from, std::string_view to) override;
-
-  dos::ErrorCode MakeDir(std::string_view path) override;
-  dos::ErrorCode RemoveDir(std::string_view path) override;
-  dos::ErrorCode ListDir(std::string_view path, std::vector<dos::DirEntry>& entries) override;
 
   // The Windows path (UTF-8, as the user writes it: "C:\DOS\ZOV.EXE", not
   // in the "\\?\" form the calls get) that a DOS path names, for messages,
@@ -113,35 +96,17 @@ class WindowsDos : public dos::DosCore {
     uint32_t attributes = 0;  // of the final name, when it exists
     bool exists = false;
   };
-  // One file of Windows, whatever name reaches it.
-  struct FileId {
-    uint32_t volume = 0;
-    uint64_t index = 0;
-    // Wine gives volume 0 for a handle of a file it has just created, and
-    // the true number for the same file opened again: 0 is a volume not
-    // known, and the file index alone tells then.
-    bool operator==(const FileId& other) const {
-      return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
-    }
-  };
-  // An open Windows handle (windows_dos.cc).
+  // An open Windows handle, and a path found (windows_dos.cc).
   class OpenFile;
+  class Name;
 
-  dos::ErrorCode MakeHostFile(std::string_view path, const CreateFlow& flow,
-                              std::unique_ptr<dos::HostFile>& file) override;
+  // Resolves path and looks at its attributes.
+  dos::ErrorCode FindName(std::string_view path, dos::NameFlow& flow,
+                          std::unique_ptr<dos::HostName>& found) override;
   std::optional<Root> RootOf(uint8_t drive);
   // op names the call, for the code of a path that cannot be looked at.
   dos::ErrorCode Resolve(std::string_view dosPath, dos::HostOp op, Resolved& resolved);
-  // nullopt when the path names no file or it cannot be asked.
-  std::optional<FileId> IdOf(std::string_view dosPath);
-  static std::optional<FileId> IdOf(void* windowsHandle);
-  bool OnReadOnlyDrive(const Resolved& resolved) const { return IsReadOnlyDrive(resolved.drive); }
-  // Whether the open file is still the file that path names now (the same
-  // volume and file index), however path reaches it.
-  bool IsHostFileAt(dos::HostFile& file, std::string_view path) override;
 
-  dos::ErrorCode FindFolder(std::string_view path, uint8_t& drive,
-                            std::vector<std::string>& names) override;
   dos::ErrorCode MarkForInterrupt(std::string_view path) override;
   void ClearInterruptMark() override;
   bool HasFolder(uint8_t drive) override { return RootOf(drive).has_value(); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/windows/full_path.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_text_file.h"
 
@@ -30,15 +31,10 @@ std::optional<std::string> EnvironmentValue(const char* name) {
   return WideToUtf8(value);
 }
 
-std::optional<std::string> FullPath(const std::string& folder) {
-  const std::wstring wide = Utf8ToWide(folder);
-  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::nullopt;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return std::nullopt;
-  full.resize(length);
-  return WideToUtf8(full);
+std::optional<std::string> FullFolder(const std::string& folder) {
+  const std::optional<std::wstring> full = FullPath(Utf8ToWide(folder));
+  if (!full) return std::nullopt;
+  return WideToUtf8(*full);
 }
 
 // "~" is %HOME% where it is set, else the user's profile folder; Windows has
@@ -71,7 +67,7 @@ DriveMap WindowsDriveMap(const DriveMap::GetEnv& getenv, uint32_t logicalDrives)
     return (values[name] = *value).c_str();
   };
   const DriveMap::GetEnv& lookup = getenv ? getenv : fromProcess;
-  map.ApplySettings(lookup, FullPath, ReadWindowsTextFile,
+  map.ApplySettings(lookup, FullFolder, ReadWindowsTextFile,
                     [&lookup](const std::string& user) { return HomeOf(lookup, user); });
   return map;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/host_text_file.h"
+#include "platform/windows/full_path.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_error_reason.h"
 #include "platform/windows/windows_text_file.h"
@@ -15,16 +16,6 @@ namespace {
 
 constexpr int kMaxDraftNames = 100;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring FullPathOf(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return path;
-  full.resize(length);
-  return full;
-}
 
 class WindowsHostDraft : public dos::HostDraft {
  public:
@@ -160,7 +151,8 @@ std::unique_ptr<dos::HostDraft> MakeWindowsHostDraft(const std::string& target,
         Utf8ToWide(draftName).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file != INVALID_HANDLE_VALUE)
-      return std::make_unique<WindowsHostDraft>(folder, file, FullPathOf(wideTarget), draftName);
+      return std::make_unique<WindowsHostDraft>(
+          folder, file, FullPath(wideTarget).value_or(wideTarget), draftName);
     failure = GetLastError();
     if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) break;
   }

@@ -30,4 +30,40 @@ std::string TooLarge(std::uintmax_t size) {
   return size > kHostTextFileMaxSize ? "is larger than 1 MiB" : std::string();
 }
 
+namespace {
+
+// The whole of file into read; the reason when it is not taken.
+std::string ReadWhole(OpenedTextFile& file, std::string& read) {
+  HostFileType type = HostFileType::Other;
+  std::uintmax_t size = 0;
+  std::string reason;
+  if (!file.Look(type, size, reason)) return CannotRead(reason);
+  if (std::string why = NotARegularFile(type); !why.empty()) return why;
+  if (std::string why = TooLarge(size); !why.empty()) return why;
+  // One byte more than is taken tells a file that grew after the look.
+  read.resize(kHostTextFileMaxSize + 1);
+  size_t total = 0;
+  while (total < read.size()) {
+    size_t got = 0;
+    if (!file.Read(read.data() + total, read.size() - total, got, reason))
+      return CannotRead(reason);
+    if (got == 0) break;
+    total += got;
+  }
+  read.resize(total);
+  return TooLarge(total);
+}
+
+}  // namespace
+
+bool ReadOpenedText(OpenedTextFile& file, std::string& text, std::string& error) {
+  std::string read;
+  if (std::string why = ReadWhole(file, read); !why.empty()) {
+    error = std::move(why);
+    return false;
+  }
+  text = std::move(read);
+  return true;
+}
+
 }  // namespace dos

@@ -21,28 +21,43 @@ HostFileType HostFileTypeOf(mode_t mode) {
 
 namespace {
 
-// The whole of the open file into read; the reason when it is not taken.
-std::string ReadOpened(int descriptor, std::string& read) {
-  struct stat info;
-  if (fstat(descriptor, &info) != 0) return dos::CannotRead(ErrorReason(errno));
-  if (std::string why = dos::NotARegularFile(HostFileTypeOf(info.st_mode)); !why.empty())
-    return why;
-  if (std::string why = dos::TooLarge(static_cast<uintmax_t>(info.st_size)); !why.empty())
-    return why;
-  if (fcntl(descriptor, F_SETFL, O_RDONLY) != 0) return dos::CannotRead(ErrorReason(errno));
-  // One byte more than is taken tells a file that grew after fstat.
-  read.resize(dos::kHostTextFileMaxSize + 1);
-  size_t total = 0;
-  while (total < read.size()) {
-    const ssize_t n = ::read(descriptor, read.data() + total, read.size() - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return dos::CannotRead(ErrorReason(errno));
-    if (n == 0) break;
-    total += static_cast<size_t>(n);
+// What one open reached, closed when it goes.
+class PosixOpenedFile : public dos::OpenedTextFile {
+ public:
+  explicit PosixOpenedFile(int descriptor) : descriptor_(descriptor) {}
+  ~PosixOpenedFile() override { close(descriptor_); }
+  PosixOpenedFile(const PosixOpenedFile&) = delete;
+  PosixOpenedFile& operator=(const PosixOpenedFile&) = delete;
+
+  bool Look(HostFileType& type, std::uintmax_t& size, std::string& reason) override {
+    struct stat info;
+    // Blocking again once open: a regular file never waits, and what is not
+    // one is never read.
+    if (fstat(descriptor_, &info) != 0 || fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) {
+      reason = ErrorReason(errno);
+      return false;
+    }
+    type = HostFileTypeOf(info.st_mode);
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return true;
   }
-  read.resize(total);
-  return dos::TooLarge(total);
-}
+
+  bool Read(char* buffer, size_t size, size_t& got, std::string& reason) override {
+    for (;;) {
+      const ssize_t n = ::read(descriptor_, buffer, size);
+      if (n >= 0) {
+        got = static_cast<size_t>(n);
+        return true;
+      }
+      if (errno == EINTR) continue;
+      reason = ErrorReason(errno);
+      return false;
+    }
+  }
+
+ private:
+  int descriptor_;
+};
 
 }  // namespace
 
@@ -54,15 +69,8 @@ bool ReadPosixTextFile(const std::string& path, std::string& text, std::string& 
     error = dos::CannotRead(ErrorReason(errno));
     return false;
   }
-  std::string read;
-  std::string why = ReadOpened(descriptor, read);
-  close(descriptor);
-  if (!why.empty()) {
-    error = std::move(why);
-    return false;
-  }
-  text = std::move(read);
-  return true;
+  PosixOpenedFile file(descriptor);
+  return dos::ReadOpenedText(file, text, error);
 }
 
 }  // namespace platform::posix

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_error_reason.h"
 
@@ -10,28 +12,40 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The whole of the open file into read; the reason when it is not taken.
-std::string ReadOpened(HANDLE handle, std::string& read) {
-  if (std::string why = dos::NotARegularFile(HostFileTypeOf(handle)); !why.empty()) return why;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(handle, &size)) return dos::CannotRead(WindowsErrorReason(GetLastError()));
-  if (std::string why = dos::TooLarge(static_cast<uintmax_t>(size.QuadPart)); !why.empty())
-    return why;
-  // One byte more than is taken tells a file that grew meanwhile.
-  read.resize(dos::kHostTextFileMaxSize + 1);
-  size_t total = 0;
-  while (total < read.size()) {
-    DWORD got = 0;
-    if (!ReadFile(handle, read.data() + total, static_cast<DWORD>(read.size() - total), &got,
-                  nullptr)) {
-      return dos::CannotRead(WindowsErrorReason(GetLastError()));
-    }
-    if (got == 0) break;
-    total += got;
+// What one open reached, closed when it goes.
+class WindowsOpenedFile : public dos::OpenedTextFile {
+ public:
+  explicit WindowsOpenedFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsOpenedFile() override { CloseHandle(handle_); }
+  WindowsOpenedFile(const WindowsOpenedFile&) = delete;
+  WindowsOpenedFile& operator=(const WindowsOpenedFile&) = delete;
+
+  bool Look(dos::HostFileType& type, std::uintmax_t& size, std::string& reason) override {
+    type = HostFileTypeOf(handle_);
+    if (type != dos::HostFileType::Regular) return true;
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(handle_, &length)) return Failed(reason);
+    size = static_cast<std::uintmax_t>(length.QuadPart);
+    return true;
   }
-  read.resize(total);
-  return dos::TooLarge(total);
-}
+
+  bool Read(char* buffer, size_t size, size_t& got, std::string& reason) override {
+    DWORD read = 0;
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &read,
+                  nullptr))
+      return Failed(reason);
+    got = read;
+    return true;
+  }
+
+ private:
+  static bool Failed(std::string& reason) {
+    reason = WindowsErrorReason(GetLastError());
+    return false;
+  }
+
+  HANDLE handle_;
+};
 
 }  // namespace
 
@@ -60,15 +74,8 @@ bool ReadWindowsTextFile(const std::string& path, std::string& text, std::string
     error = dos::CannotRead(WindowsErrorReason(GetLastError()));
     return false;
   }
-  std::string read;
-  std::string why = ReadOpened(handle, read);
-  CloseHandle(handle);
-  if (!why.empty()) {
-    error = std::move(why);
-    return false;
-  }
-  text = std::move(read);
-  return true;
+  WindowsOpenedFile file(handle);
+  return dos::ReadOpenedText(file, text, error);
 }
 
 }  // namespace platform::windows

@@ -1,7 +1,8 @@
 #include "platform/posix/host_error.h"
 
 #include <cerrno>
-#include <optional>
+
+#include "dos/host_error_table.h"
 
 namespace platform::posix {
 
@@ -10,14 +11,8 @@ using dos::HostOp;
 
 namespace {
 
-struct Mapping {
-  int hostErrno;
-  std::optional<HostOp> op;  // none: every operation not listed before
-  ErrorCode code;
-};
-
 // The first row that matches the errno and the operation decides.
-constexpr Mapping kMappings[] = {
+constexpr dos::DosCodeRow<int> kMappings[] = {
     // A missing final name is "file not found" where a file is looked for; the
     // folders on the way are checked before, so elsewhere it is the path.
     {ENOENT, HostOp::Open, dos::kFileNotFound},
@@ -75,11 +70,7 @@ constexpr Mapping kMappings[] = {
 }  // namespace
 
 ErrorCode HostErrorToDos(int hostErrno, HostOp op) {
-  for (const Mapping& mapping : kMappings) {
-    if (mapping.hostErrno == hostErrno && (!mapping.op || *mapping.op == op)) return mapping.code;
-  }
-  // Whatever else the host reports is, to DOS, a failure of the device.
-  return dos::kGeneralFailure;
+  return dos::DosCodeOf(kMappings, hostErrno, op);
 }
 
 }  // namespace platform::posix

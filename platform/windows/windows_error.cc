@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include "dos/host_error_table.h"
 
 namespace platform::windows {
 
@@ -14,14 +14,8 @@ namespace {
 // A quota on the disk ran out; not every SDK's headers name it.
 constexpr DWORD kDiskQuotaExceeded = 1295;
 
-struct Mapping {
-  DWORD windowsError;
-  std::optional<HostOp> op;  // none: every operation not listed before
-  ErrorCode code;
-};
-
 // The first row that matches the error and the operation decides.
-constexpr Mapping kMappings[] = {
+constexpr dos::DosCodeRow<DWORD> kMappings[] = {
     // A missing final name is "file not found" where a file is looked for; the
     // folders on the way are checked before, so elsewhere it is the path.
     {ERROR_FILE_NOT_FOUND, HostOp::Open, dos::kFileNotFound},
@@ -88,12 +82,7 @@ constexpr Mapping kMappings[] = {
 }  // namespace
 
 ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op) {
-  for (const Mapping& mapping : kMappings) {
-    if (mapping.windowsError == windowsError && (!mapping.op || *mapping.op == op))
-      return mapping.code;
-  }
-  // Whatever else Windows reports is, to DOS, a failure of the device.
-  return dos::kGeneralFailure;
+  return dos::DosCodeOf(kMappings, DWORD{windowsError}, op);
 }
 
 }  // namespace platform::windows

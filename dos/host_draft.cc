@@ -93,16 +93,11 @@ std::unique_ptr<HostDraft> MakeDraft(const std::string& target, std::string_view
   // The draft takes target's place by a rename, which replaces whatever the
   // name holds then: what may not be replaced is refused now, with its reason.
   HostFileType type = HostFileType::Regular;
-  switch (calls->LookAtTarget(target, name, type, reason)) {
-    case Outcome::Done:
-      error = NotARegularFile(type);
-      break;
-    case Outcome::Missing:
-      break;
-    default:
-      error = CannotWrite(reason);
+  const Outcome looked = calls->LookAtTarget(target, name, type, reason);
+  if (looked == Outcome::Failed || (looked == Outcome::Done && type != HostFileType::Regular)) {
+    error = looked == Outcome::Failed ? CannotWrite(reason) : NotARegularFile(type);
+    return nullptr;
   }
-  if (!error.empty()) return nullptr;
   for (int n = 1; n <= kMaxDraftNames; ++n) {
     const std::string suffix = ".new" + (n == 1 ? "" : std::to_string(n));
     // Whatever holds the name, a link that leads nowhere included, is left

@@ -47,7 +47,10 @@ class DraftCalls {
   // What a call found: Taken when something has a name that was to be free.
   enum class Outcome : uint8_t { Done, Missing, NotAFolder, Taken, Failed };
 
+  DraftCalls() = default;
   virtual ~DraftCalls() = default;
+  DraftCalls(const DraftCalls&) = delete;
+  DraftCalls& operator=(const DraftCalls&) = delete;
 
   // Whether name, the last of a target's names, names a folder on this host
   // beside "", "." and "..".

@@ -45,7 +45,10 @@ using ReadHostText =
 // when it goes.
 class OpenedTextFile {
  public:
+  OpenedTextFile() = default;
   virtual ~OpenedTextFile() = default;
+  OpenedTextFile(const OpenedTextFile&) = delete;
+  OpenedTextFile& operator=(const OpenedTextFile&) = delete;
   // The type of what was opened and, for a regular file, its size.
   virtual bool Look(HostFileType& type, std::uintmax_t& size, std::string& reason) = 0;
   // Reads at most size bytes into buffer: how many in got, 0 at the end.

@@ -16,13 +16,10 @@ using Outcome = dos::DraftCalls::Outcome;
 
 class PosixDraftCalls : public dos::DraftCalls {
  public:
-  PosixDraftCalls() = default;
   ~PosixDraftCalls() override {
     if (descriptor_ >= 0) close(descriptor_);
     if (folder_ >= 0) close(folder_);
   }
-  PosixDraftCalls(const PosixDraftCalls&) = delete;
-  PosixDraftCalls& operator=(const PosixDraftCalls&) = delete;
 
   bool NamesAFolder(std::string_view) const override { return false; }
 

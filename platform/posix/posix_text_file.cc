@@ -26,8 +26,6 @@ class PosixOpenedFile : public dos::OpenedTextFile {
  public:
   explicit PosixOpenedFile(int descriptor) : descriptor_(descriptor) {}
   ~PosixOpenedFile() override { close(descriptor_); }
-  PosixOpenedFile(const PosixOpenedFile&) = delete;
-  PosixOpenedFile& operator=(const PosixOpenedFile&) = delete;
 
   bool Look(HostFileType& type, std::uintmax_t& size, std::string& reason) override {
     struct stat info;

@@ -32,13 +32,10 @@ bool IsMissing(DWORD failure) {
 
 class WindowsDraftCalls : public dos::DraftCalls {
  public:
-  WindowsDraftCalls() = default;
   ~WindowsDraftCalls() override {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
     if (folder_ != INVALID_HANDLE_VALUE) CloseHandle(folder_);
   }
-  WindowsDraftCalls(const WindowsDraftCalls&) = delete;
-  WindowsDraftCalls& operator=(const WindowsDraftCalls&) = delete;
 
   // "C:" is the current folder of drive C.
   bool NamesAFolder(std::string_view name) const override { return name.back() == ':'; }

@@ -17,8 +17,6 @@ class WindowsOpenedFile : public dos::OpenedTextFile {
  public:
   explicit WindowsOpenedFile(HANDLE handle) : handle_(handle) {}
   ~WindowsOpenedFile() override { CloseHandle(handle_); }
-  WindowsOpenedFile(const WindowsOpenedFile&) = delete;
-  WindowsOpenedFile& operator=(const WindowsOpenedFile&) = delete;
 
   bool Look(dos::HostFileType& type, std::uintmax_t& size, std::string& reason) override {
     type = HostFileTypeOf(handle_);

@@ -22,42 +22,33 @@ class Draft final : public HostDraft {
 
   bool Write(std::string_view text, std::string& error) override {
     if (placed_) return false;
-    std::string reason;
     for (size_t total = 0; total < text.size();) {
-      const size_t written = calls_->WriteAt(total, text.substr(total), reason);
-      if (written == 0) {
-        error = CannotWrite(reason);
-        return false;
-      }
+      const size_t written = calls_->WriteAt(total, text.substr(total));
+      if (written == 0) return Failed(error);
       total += written;
     }
-    if (!calls_->Cut(text.size(), reason)) {
-      error = CannotWrite(reason);
-      return false;
-    }
-    return true;
+    return calls_->Cut(text.size()) || Failed(error);
   }
 
   bool Place(std::string& error) override {
     if (placed_) return false;
-    std::string reason;
-    if (!calls_->Flush(reason)) {
-      error = CannotWrite(reason);
-      return false;
-    }
+    if (!calls_->Flush()) return Failed(error);
     if (!calls_->IsStillNamed()) {
       error = CannotWrite("another program put another file in place of its draft " + name_);
       return false;
     }
-    if (!calls_->Rename(reason)) {
-      error = CannotWrite(reason);
-      return false;
-    }
+    if (!calls_->Rename()) return Failed(error);
     placed_ = true;
     return true;
   }
 
  private:
+  // false, with why the last call failed.
+  bool Failed(std::string& error) const {
+    error = CannotWrite(calls_->Reason());
+    return false;
+  }
+
   std::unique_ptr<DraftCalls> calls_;
   std::string name_;
   bool placed_ = false;
@@ -76,8 +67,7 @@ std::unique_ptr<HostDraft> MakeDraft(const std::string& target, std::string_view
     error = CannotWrite("it names a folder, not a file");
     return nullptr;
   }
-  std::string reason;
-  switch (calls->OpenFolder(folder, reason)) {
+  switch (calls->OpenFolder(folder)) {
     case Outcome::Done:
       break;
     case Outcome::Missing:
@@ -87,26 +77,26 @@ std::unique_ptr<HostDraft> MakeDraft(const std::string& target, std::string_view
       error = CannotWrite(folder + " is not a folder");
       return nullptr;
     default:
-      error = CannotWrite(reason);
+      error = CannotWrite(calls->Reason());
       return nullptr;
   }
   // The draft takes target's place by a rename, which replaces whatever the
   // name holds then: what may not be replaced is refused now, with its reason.
   HostFileType type = HostFileType::Regular;
-  const Outcome looked = calls->LookAtTarget(target, name, type, reason);
+  const Outcome looked = calls->LookAtTarget(target, name, type);
   if (looked == Outcome::Failed || (looked == Outcome::Done && type != HostFileType::Regular)) {
-    error = looked == Outcome::Failed ? CannotWrite(reason) : NotARegularFile(type);
+    error = looked == Outcome::Failed ? CannotWrite(calls->Reason()) : NotARegularFile(type);
     return nullptr;
   }
   for (int n = 1; n <= kMaxDraftNames; ++n) {
     const std::string suffix = ".new" + (n == 1 ? "" : std::to_string(n));
     // Whatever holds the name, a link that leads nowhere included, is left
     // as it is and the next name tried.
-    const Outcome made = calls->Create(target + suffix, name + suffix, reason);
+    const Outcome made = calls->Create(target + suffix, name + suffix);
     if (made == Outcome::Done) return std::make_unique<Draft>(std::move(calls), target + suffix);
     if (made != Outcome::Taken) break;
   }
-  error = CannotWrite(reason);
+  error = CannotWrite(calls->Reason());
   return nullptr;
 }
 

@@ -39,9 +39,8 @@ class HostDraft {
 };
 
 // The calls a host makes for a draft, each as its system takes it; MakeDraft
-// takes the decisions between them, alike on every host. A reason is the
-// host's own words for its error (host_text_file.h). The object holds what
-// it opened and closes it when it goes.
+// takes the decisions between them, alike on every host. The object holds
+// what it opened and closes it when it goes.
 class DraftCalls {
  public:
   // What a call found: Taken when something has a name that was to be free.
@@ -56,28 +55,29 @@ class DraftCalls {
   // beside "", "." and "..".
   virtual bool NamesAFolder(std::string_view name) const = 0;
   // Opens folder, in which the draft is made, and holds it while it lives.
-  virtual Outcome OpenFolder(const std::string& folder, std::string& reason) = 0;
+  virtual Outcome OpenFolder(const std::string& folder) = 0;
   // What the target (path, or name in the folder) is now: Done with its
   // type, Missing or Failed.
-  virtual Outcome LookAtTarget(const std::string& path, const std::string& name, HostFileType& type,
-                               std::string& reason) = 0;
+  virtual Outcome LookAtTarget(const std::string& path, const std::string& name,
+                               HostFileType& type) = 0;
   // Makes the draft (path, or name in the folder) in one step with the check
   // that the name is free, following no link: Done, Taken or Failed.
-  virtual Outcome Create(const std::string& path, const std::string& name, std::string& reason) = 0;
+  virtual Outcome Create(const std::string& path, const std::string& name) = 0;
 
-  // Of the draft made: writes some of bytes at offset; how many, 0 with the
-  // reason when none.
-  virtual size_t WriteAt(uint64_t offset, std::string_view bytes, std::string& reason) = 0;
+  // Of the draft made: writes some of bytes at offset; how many, 0 when none.
+  virtual size_t WriteAt(uint64_t offset, std::string_view bytes) = 0;
   // Makes it size bytes long.
-  virtual bool Cut(uint64_t size, std::string& reason) = 0;
+  virtual bool Cut(uint64_t size) = 0;
   // Commits what was written to the disk.
-  virtual bool Flush(std::string& reason) = 0;
+  virtual bool Flush() = 0;
   // Whether the draft's name still leads to the file made.
   virtual bool IsStillNamed() = 0;
   // Renames it over the target looked at.
-  virtual bool Rename(std::string& reason) = 0;
+  virtual bool Rename() = 0;
   // Deletes it.
   virtual void Delete() = 0;
+  // Why the last call failed, in the host's own words (host_text_file.h).
+  virtual std::string Reason() const = 0;
 };
 
 // The draft beside target (a host path relative to the working directory,

@@ -32,23 +32,19 @@ std::string TooLarge(std::uintmax_t size) {
 
 namespace {
 
-// The whole of file into read; the reason when it is not taken.
-std::string ReadWhole(OpenedTextFile& file, std::string& read) {
+// The whole of the file at path into read; the reason when it is not taken.
+std::string ReadWhole(TextFileCalls& calls, const std::string& path, std::string& read) {
   HostFileType type = HostFileType::Other;
   std::uintmax_t size = 0;
-  std::string reason;
-  if (!file.Look(type, size, reason)) return CannotRead(reason);
+  if (!calls.Open(path) || !calls.Look(type, size)) return CannotRead(calls.Reason());
   if (std::string why = NotARegularFile(type); !why.empty()) return why;
   if (std::string why = TooLarge(size); !why.empty()) return why;
   // One byte more than is taken tells a file that grew after the look.
   read.resize(kHostTextFileMaxSize + 1);
   size_t total = 0;
-  while (total < read.size()) {
-    size_t got = 0;
-    if (!file.Read(read.data() + total, read.size() - total, got, reason))
-      return CannotRead(reason);
-    if (got == 0) break;
-    total += got;
+  for (size_t got = 1; got != 0 && total < read.size(); total += got) {
+    if (!calls.Read(read.data() + total, read.size() - total, got))
+      return CannotRead(calls.Reason());
   }
   read.resize(total);
   return TooLarge(total);
@@ -56,9 +52,10 @@ std::string ReadWhole(OpenedTextFile& file, std::string& read) {
 
 }  // namespace
 
-bool ReadOpenedText(OpenedTextFile& file, std::string& text, std::string& error) {
+bool ReadTextFile(TextFileCalls& calls, const std::string& path, std::string& text,
+                  std::string& error) {
   std::string read;
-  if (std::string why = ReadWhole(file, read); !why.empty()) {
+  if (std::string why = ReadWhole(calls, path, read); !why.empty()) {
     error = std::move(why);
     return false;
   }

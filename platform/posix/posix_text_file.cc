@@ -21,54 +21,47 @@ HostFileType HostFileTypeOf(mode_t mode) {
 
 namespace {
 
-// What one open reached, closed when it goes.
-class PosixOpenedFile : public dos::OpenedTextFile {
+class PosixTextFileCalls : public dos::TextFileCalls {
  public:
-  explicit PosixOpenedFile(int descriptor) : descriptor_(descriptor) {}
-  ~PosixOpenedFile() override { close(descriptor_); }
+  ~PosixTextFileCalls() override {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
 
-  bool Look(HostFileType& type, std::uintmax_t& size, std::string& reason) override {
+  bool Open(const std::string& path) override {
+    // Non-blocking for the open: a pipe there has no writer to wait for. A
+    // terminal named here does not become the controlling one.
+    descriptor_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return descriptor_ >= 0;
+  }
+
+  bool Look(HostFileType& type, std::uintmax_t& size) override {
     struct stat info;
-    // Blocking again once open: a regular file never waits, and what is not
-    // one is never read.
-    if (fstat(descriptor_, &info) != 0 || fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) {
-      reason = ErrorReason(errno);
-      return false;
-    }
+    // Blocking again once open: what is read is a regular file.
+    if (fstat(descriptor_, &info) != 0 || fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) return false;
     type = HostFileTypeOf(info.st_mode);
     size = static_cast<std::uintmax_t>(info.st_size);
     return true;
   }
 
-  bool Read(char* buffer, size_t size, size_t& got, std::string& reason) override {
-    for (;;) {
-      const ssize_t n = ::read(descriptor_, buffer, size);
-      if (n >= 0) {
-        got = static_cast<size_t>(n);
-        return true;
-      }
-      if (errno == EINTR) continue;
-      reason = ErrorReason(errno);
-      return false;
-    }
+  bool Read(char* buffer, size_t size, size_t& got) override {
+    ssize_t n = 0;
+    do n = ::read(descriptor_, buffer, size);
+    while (n < 0 && errno == EINTR);
+    got = n > 0 ? static_cast<size_t>(n) : 0;
+    return n >= 0;
   }
 
+  std::string Reason() const override { return ErrorReason(errno); }
+
  private:
-  int descriptor_;
+  int descriptor_ = -1;
 };
 
 }  // namespace
 
 bool ReadPosixTextFile(const std::string& path, std::string& text, std::string& error) {
-  // Non-blocking for the open: a pipe there has no writer to wait for. A
-  // terminal named here does not become the controlling one.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    error = dos::CannotRead(ErrorReason(errno));
-    return false;
-  }
-  PosixOpenedFile file(descriptor);
-  return dos::ReadOpenedText(file, text, error);
+  PosixTextFileCalls calls;
+  return dos::ReadTextFile(calls, path, text, error);
 }
 
 }  // namespace platform::posix

@@ -26,10 +26,6 @@ std::wstring FullPathOf(const std::wstring& path) {
   return full;
 }
 
-bool IsMissing(DWORD failure) {
-  return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
-}
-
 class WindowsDraftCalls : public dos::DraftCalls {
  public:
   ~WindowsDraftCalls() override {
@@ -40,31 +36,29 @@ class WindowsDraftCalls : public dos::DraftCalls {
   // "C:" is the current folder of drive C.
   bool NamesAFolder(std::string_view name) const override { return name.back() == ':'; }
 
-  Outcome OpenFolder(const std::string& folder, std::string& reason) override {
+  Outcome OpenFolder(const std::string& folder) override {
     // Held without sharing deletion, the folder can be neither renamed nor
     // removed while the draft is in it.
     folder_ = CreateFileW(Utf8ToWide(folder).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder_ == INVALID_HANDLE_VALUE)
-      return Failed(IsMissing(GetLastError()) ? Outcome::Missing : Outcome::Failed, reason);
+    if (folder_ == INVALID_HANDLE_VALUE) return IsMissing() ? Outcome::Missing : Outcome::Failed;
     return HostFileTypeOf(folder_) == dos::HostFileType::Folder ? Outcome::Done
                                                                 : Outcome::NotAFolder;
   }
 
-  Outcome LookAtTarget(const std::string& path, const std::string&, dos::HostFileType& type,
-                       std::string& reason) override {
+  Outcome LookAtTarget(const std::string& path, const std::string&,
+                       dos::HostFileType& type) override {
     const std::wstring target = Utf8ToWide(path);
     target_ = FullPathOf(target);
     const HANDLE existing = CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (existing == INVALID_HANDLE_VALUE)
-      return Failed(IsMissing(GetLastError()) ? Outcome::Missing : Outcome::Failed, reason);
+    if (existing == INVALID_HANDLE_VALUE) return IsMissing() ? Outcome::Missing : Outcome::Failed;
     type = HostFileTypeOf(existing);
     CloseHandle(existing);
     return Outcome::Done;
   }
 
-  Outcome Create(const std::string& path, const std::string&, std::string& reason) override {
+  Outcome Create(const std::string& path, const std::string&) override {
     // CREATE_NEW fails on any name that exists, a link included, and the
     // reparse-point flag follows none. Held without sharing writes or
     // deletion, the draft can be neither written, renamed nor deleted by
@@ -74,38 +68,32 @@ class WindowsDraftCalls : public dos::DraftCalls {
                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file_ != INVALID_HANDLE_VALUE) return Outcome::Done;
     const DWORD failure = GetLastError();
-    return Failed(failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS ? Outcome::Taken
-                                                                                  : Outcome::Failed,
-                  reason);
+    return failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS ? Outcome::Taken
+                                                                           : Outcome::Failed;
   }
 
-  size_t WriteAt(uint64_t offset, std::string_view bytes, std::string& reason) override {
+  size_t WriteAt(uint64_t offset, std::string_view bytes) override {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
-    const bool done =
-        WriteFile(file_, bytes.data(), static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30)),
-                  &written, &at);
-    if (done && written > 0) return written;
-    reason = WindowsErrorReason(done ? ERROR_DISK_FULL : GetLastError());
-    return 0;
+    // Nothing written and no error: the disk is full.
+    if (WriteFile(file_, bytes.data(), size, &written, &at) && written == 0)
+      SetLastError(ERROR_DISK_FULL);
+    return written;
   }
 
-  bool Cut(uint64_t size, std::string& reason) override {
+  bool Cut(uint64_t size) override {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(size);
-    return (SetFilePointerEx(file_, end, nullptr, FILE_BEGIN) && SetEndOfFile(file_)) ||
-           Failed(false, reason);
+    return SetFilePointerEx(file_, end, nullptr, FILE_BEGIN) && SetEndOfFile(file_);
   }
 
-  bool Flush(std::string& reason) override {
-    return FlushFileBuffers(file_) || Failed(false, reason);
-  }
-
+  bool Flush() override { return FlushFileBuffers(file_); }
   bool IsStillNamed() override { return true; }
 
-  bool Rename(std::string& reason) override {
+  bool Rename() override {
     // Renamed through its handle: whatever names lead where meanwhile, it is
     // this file that takes target's name.
     const size_t bytes = target_.size() * sizeof(wchar_t);
@@ -116,8 +104,7 @@ class WindowsDraftCalls : public dos::DraftCalls {
     rename->FileNameLength = static_cast<DWORD>(bytes);
     std::memcpy(rename->FileName, target_.data(), bytes);
     return SetFileInformationByHandle(file_, FileRenameInfo, rename,
-                                      static_cast<DWORD>(buffer.size())) ||
-           Failed(false, reason);
+                                      static_cast<DWORD>(buffer.size()));
   }
 
   void Delete() override {
@@ -126,12 +113,12 @@ class WindowsDraftCalls : public dos::DraftCalls {
     SetFileInformationByHandle(file_, FileDispositionInfo, &disposition, sizeof disposition);
   }
 
+  std::string Reason() const override { return WindowsErrorReason(GetLastError()); }
+
  private:
-  // outcome, with the reason of GetLastError.
-  template <typename Result>
-  static Result Failed(Result outcome, std::string& reason) {
-    reason = WindowsErrorReason(GetLastError());
-    return outcome;
+  static bool IsMissing() {
+    const DWORD failure = GetLastError();
+    return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
   }
 
   HANDLE folder_ = INVALID_HANDLE_VALUE;

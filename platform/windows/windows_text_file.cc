@@ -12,37 +12,39 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// What one open reached, closed when it goes.
-class WindowsOpenedFile : public dos::OpenedTextFile {
+class WindowsTextFileCalls : public dos::TextFileCalls {
  public:
-  explicit WindowsOpenedFile(HANDLE handle) : handle_(handle) {}
-  ~WindowsOpenedFile() override { CloseHandle(handle_); }
+  ~WindowsTextFileCalls() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
 
-  bool Look(dos::HostFileType& type, std::uintmax_t& size, std::string& reason) override {
+  bool Open(const std::string& path) override {
+    // Backup semantics open a folder too, so that it is told by its type.
+    handle_ = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return handle_ != INVALID_HANDLE_VALUE;
+  }
+
+  bool Look(dos::HostFileType& type, std::uintmax_t& size) override {
     type = HostFileTypeOf(handle_);
-    if (type != dos::HostFileType::Regular) return true;
-    LARGE_INTEGER length;
-    if (!GetFileSizeEx(handle_, &length)) return Failed(reason);
+    LARGE_INTEGER length{};
+    if (type == dos::HostFileType::Regular && !GetFileSizeEx(handle_, &length)) return false;
     size = static_cast<std::uintmax_t>(length.QuadPart);
     return true;
   }
 
-  bool Read(char* buffer, size_t size, size_t& got, std::string& reason) override {
+  bool Read(char* buffer, size_t size, size_t& got) override {
     DWORD read = 0;
-    if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &read,
-                  nullptr))
-      return Failed(reason);
+    const bool done = ReadFile(
+        handle_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &read, nullptr);
     got = read;
-    return true;
+    return done;
   }
+
+  std::string Reason() const override { return WindowsErrorReason(GetLastError()); }
 
  private:
-  static bool Failed(std::string& reason) {
-    reason = WindowsErrorReason(GetLastError());
-    return false;
-  }
-
-  HANDLE handle_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace
@@ -65,15 +67,8 @@ dos::HostFileType HostFileTypeOf(void* handle) {
 }
 
 bool ReadWindowsTextFile(const std::string& path, std::string& text, std::string& error) {
-  // Backup semantics open a folder too, so that it is told by its type.
-  const HANDLE handle = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = dos::CannotRead(WindowsErrorReason(GetLastError()));
-    return false;
-  }
-  WindowsOpenedFile file(handle);
-  return dos::ReadOpenedText(file, text, error);
+  WindowsTextFileCalls calls;
+  return dos::ReadTextFile(calls, path, text, error);
 }
 
 }  // namespace platform::windows

@@ -26,33 +26,30 @@ class ShortCalls : public DraftCalls {
  public:
   explicit ShortCalls(Disk& disk) : disk_(disk) {}
   bool NamesAFolder(std::string_view) const override { return false; }
-  Outcome OpenFolder(const std::string&, std::string&) override { return Outcome::Done; }
-  Outcome LookAtTarget(const std::string&, const std::string&, HostFileType&,
-                       std::string&) override {
+  Outcome OpenFolder(const std::string&) override { return Outcome::Done; }
+  Outcome LookAtTarget(const std::string&, const std::string&, HostFileType&) override {
     return Outcome::Missing;
   }
-  Outcome Create(const std::string&, const std::string&, std::string&) override {
-    return Outcome::Done;
-  }
-  size_t WriteAt(uint64_t offset, std::string_view bytes, std::string& reason) override {
+  Outcome Create(const std::string&, const std::string&) override { return Outcome::Done; }
+  size_t WriteAt(uint64_t offset, std::string_view bytes) override {
     const size_t n =
         std::min({bytes.size(), disk_.chunk, disk_.room - std::min(disk_.room, offset)});
-    if (n == 0) reason = "the disk is full";
     if (disk_.draft.size() < offset + n) disk_.draft.resize(offset + n, '?');
     disk_.draft.replace(offset, n, bytes.substr(0, n));
     return n;
   }
-  bool Cut(uint64_t size, std::string&) override {
+  bool Cut(uint64_t size) override {
     disk_.draft.resize(size);
     return true;
   }
-  bool Flush(std::string&) override { return true; }
+  bool Flush() override { return true; }
   bool IsStillNamed() override { return true; }
-  bool Rename(std::string&) override {
+  bool Rename() override {
     disk_.placed = disk_.draft;
     return true;
   }
   void Delete() override { disk_.deleted = true; }
+  std::string Reason() const override { return "the disk is full"; }
 
  private:
   Disk& disk_;

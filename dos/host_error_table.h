@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "dos/dos_error.h"
@@ -11,12 +12,54 @@
 
 namespace dos {
 
-// A row of a table from host errors to DOS codes.
+// Host errors whose DOS code every host tells alike by the operation.
+enum class HostFailure : uint8_t {
+  // A missing final name is "file not found" where a file is looked for; the
+  // folders on the way are checked before, so elsewhere it is the path.
+  MissingName,
+  // A full disk: DOS's write stores fewer bytes and reports no error (the
+  // count tells); data that did not reach the disk at a commit or close is a
+  // short write; a file or folder that cannot be made is refused, as DOS
+  // refuses one in a full directory.
+  FullDisk,
+  // A file that would grow past what may be written: as a full disk, for
+  // the data.
+  FileTooLarge,
+  // Handles map to live host handles, so a refused one was opened without the
+  // access asked for, as when writing to a read-only handle.
+  RefusedHandle,
+};
+
+// The DOS code of failure in op.
+constexpr ErrorCode DosCodeOf(HostFailure failure, HostOp op) {
+  const bool reads = op == HostOp::Read, writes = op == HostOp::Write,
+             makes = op == HostOp::Create || op == HostOp::MakeDir;
+  switch (failure) {
+    case HostFailure::MissingName:
+      return op == HostOp::Open || op == HostOp::Delete ? kFileNotFound : kPathNotFound;
+    case HostFailure::FullDisk:
+      return writes ? kOk : makes ? kAccessDenied : kShortWrite;
+    case HostFailure::FileTooLarge:
+      return writes ? kOk : kShortWrite;
+    case HostFailure::RefusedHandle:
+      return reads || writes ? kAccessDenied : kInvalidHandle;
+  }
+  return kGeneralFailure;
+}
+
+// A row of a table from host errors to DOS codes: the code for op (every
+// operation not listed before when none), or what failure means in each.
 template <typename HostError>
 struct DosCodeRow {
+  constexpr DosCodeRow(HostError hostError, std::optional<HostOp> op, ErrorCode code)
+      : hostError(hostError), op(op), code(code) {}
+  constexpr DosCodeRow(HostError hostError, HostFailure failure)
+      : hostError(hostError), failure(failure) {}
+
   HostError hostError;
-  std::optional<HostOp> op;  // none: every operation not listed before
-  ErrorCode code;
+  std::optional<HostOp> op;
+  ErrorCode code = kGeneralFailure;
+  std::optional<HostFailure> failure;
 };
 
 // The code of the first row that matches error and op; whatever else the host
@@ -24,7 +67,9 @@ struct DosCodeRow {
 template <typename HostError, size_t N>
 constexpr ErrorCode DosCodeOf(const DosCodeRow<HostError> (&rows)[N], HostError error, HostOp op) {
   for (const DosCodeRow<HostError>& row : rows) {
-    if (row.hostError == error && (!row.op || *row.op == op)) return row.code;
+    if (row.hostError != error) continue;
+    if (row.failure) return DosCodeOf(*row.failure, op);
+    if (!row.op || *row.op == op) return row.code;
   }
   return kGeneralFailure;
 }

@@ -4,15 +4,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "dos/host_error_table.h"
+
 namespace platform::posix {
 namespace {
 
-struct Reason {
-  int hostErrno;
-  const char* text;
-};
-
-constexpr Reason kReasons[] = {
+constexpr dos::ReasonRow<int> kReasons[] = {
     {ENOENT, "there is no such file"},
     {ENOTDIR, "a name on its way is no folder"},
     {EACCES, "permission is denied"},
@@ -36,8 +33,7 @@ constexpr Reason kReasons[] = {
 }  // namespace
 
 std::string ErrorReason(int hostErrno) {
-  for (const Reason& reason : kReasons)
-    if (reason.hostErrno == hostErrno) return reason.text;
+  if (const char* text = dos::ReasonOf(kReasons, hostErrno)) return text;
   char buffer[256] = {};
   // The GNU strerror_r may give its own text instead of filling the buffer.
   const auto text = [&buffer](auto result) -> const char* {

@@ -1,7 +1,8 @@
 #include "platform/posix/host_error.h"
 
 #include <cerrno>
-#include <optional>
+
+#include "dos/host_error_table.h"
 
 namespace platform::posix {
 
@@ -10,19 +11,9 @@ using dos::HostOp;
 
 namespace {
 
-struct Mapping {
-  int hostErrno;
-  std::optional<HostOp> op;  // none: every operation not listed before
-  ErrorCode code;
-};
-
 // The first row that matches the errno and the operation decides.
-constexpr Mapping kMappings[] = {
-    // A missing final name is "file not found" where a file is looked for; the
-    // folders on the way are checked before, so elsewhere it is the path.
-    {ENOENT, HostOp::Open, dos::kFileNotFound},
-    {ENOENT, HostOp::Delete, dos::kFileNotFound},
-    {ENOENT, std::nullopt, dos::kPathNotFound},
+constexpr dos::DosCodeRow<int> kMappings[] = {
+    {ENOENT, dos::HostFailure::MissingName},
     {ENOTDIR, std::nullopt, dos::kPathNotFound},
     {ENAMETOOLONG, std::nullopt, dos::kPathNotFound},
     // A host link on the way that leads out of the drive (EXDEV, as the
@@ -45,25 +36,10 @@ constexpr Mapping kMappings[] = {
     {ENOTEMPTY, std::nullopt, dos::kAccessDenied},
     {ETXTBSY, std::nullopt, dos::kAccessDenied},
     {EBUSY, std::nullopt, dos::kAccessDenied},
-    // A full disk: DOS's write stores fewer bytes and reports no error (the
-    // count tells); data that did not reach the disk at a commit or close is a
-    // short write; a file or folder that cannot be made is refused, as DOS
-    // refuses one in a full directory.
-    {ENOSPC, HostOp::Write, dos::kOk},
-    {EDQUOT, HostOp::Write, dos::kOk},
-    {EFBIG, HostOp::Write, dos::kOk},
-    {ENOSPC, HostOp::Create, dos::kAccessDenied},
-    {ENOSPC, HostOp::MakeDir, dos::kAccessDenied},
-    {ENOSPC, std::nullopt, dos::kShortWrite},
-    {EDQUOT, HostOp::Create, dos::kAccessDenied},
-    {EDQUOT, HostOp::MakeDir, dos::kAccessDenied},
-    {EDQUOT, std::nullopt, dos::kShortWrite},
-    {EFBIG, std::nullopt, dos::kShortWrite},
-    // Handles map to live descriptors, so a refused descriptor was opened
-    // without the access asked for, as when writing to a read-only handle.
-    {EBADF, HostOp::Read, dos::kAccessDenied},
-    {EBADF, HostOp::Write, dos::kAccessDenied},
-    {EBADF, std::nullopt, dos::kInvalidHandle},
+    {ENOSPC, dos::HostFailure::FullDisk},
+    {EDQUOT, dos::HostFailure::FullDisk},
+    {EFBIG, dos::HostFailure::FileTooLarge},
+    {EBADF, dos::HostFailure::RefusedHandle},
     {EINVAL, std::nullopt, dos::kInvalidFunction},
     {EROFS, std::nullopt, dos::kWriteProtected},
     {ENXIO, std::nullopt, dos::kDriveNotReady},
@@ -75,11 +51,7 @@ constexpr Mapping kMappings[] = {
 }  // namespace
 
 ErrorCode HostErrorToDos(int hostErrno, HostOp op) {
-  for (const Mapping& mapping : kMappings) {
-    if (mapping.hostErrno == hostErrno && (!mapping.op || *mapping.op == op)) return mapping.code;
-  }
-  // Whatever else the host reports is, to DOS, a failure of the device.
-  return dos::kGeneralFailure;
+  return dos::DosCodeOf(kMappings, hostErrno, op);
 }
 
 }  // namespace platform::posix

@@ -6,143 +6,90 @@
 
 #include <cerrno>
 
-#include "dos/host_text_file.h"
 #include "platform/posix/error_reason.h"
 #include "platform/posix/posix_text_file.h"
 
 namespace platform::posix {
 namespace {
 
-constexpr int kMaxDraftNames = 100;
+using Outcome = dos::DraftCalls::Outcome;
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-class PosixHostDraft : public dos::HostDraft {
+class PosixDraftCalls : public dos::DraftCalls {
  public:
-  PosixHostDraft(int folder, std::string name, std::string draftName, std::string shownName,
-                 int descriptor)
-      : folder_(folder),
-        name_(std::move(name)),
-        draftName_(std::move(draftName)),
-        shownName_(std::move(shownName)),
-        descriptor_(descriptor) {}
-  ~PosixHostDraft() override {
-    if (!placed_ && StillOurs()) unlinkat(folder_, draftName_.c_str(), 0);
-    close(descriptor_);
-    close(folder_);
-  }
-  PosixHostDraft(const PosixHostDraft&) = delete;
-  PosixHostDraft& operator=(const PosixHostDraft&) = delete;
-
-  const std::string& Name() const override { return shownName_; }
-
-  bool Write(std::string_view text, std::string& error) override {
-    if (placed_) return false;
-    size_t total = 0;
-    while (total < text.size()) {
-      const ssize_t n =
-          pwrite(descriptor_, text.data() + total, text.size() - total, static_cast<off_t>(total));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = dos::CannotWrite(ErrorReason(n < 0 ? errno : ENOSPC));
-        return false;
-      }
-      total += static_cast<size_t>(n);
-    }
-    if (ftruncate(descriptor_, static_cast<off_t>(total)) != 0) {
-      error = dos::CannotWrite(ErrorReason(errno));
-      return false;
-    }
-    return true;
+  ~PosixDraftCalls() override {
+    if (descriptor_ >= 0) close(descriptor_);
+    if (folder_ >= 0) close(folder_);
   }
 
-  bool Place(std::string& error) override {
-    if (placed_) return false;
-    if (fsync(descriptor_) != 0) {
-      error = dos::CannotWrite(ErrorReason(errno));
-      return false;
-    }
-    if (!StillOurs()) {
-      error =
-          dos::CannotWrite("another program put another file in place of its draft " + shownName_);
-      return false;
-    }
-    if (renameat(folder_, draftName_.c_str(), folder_, name_.c_str()) != 0) {
-      error = dos::CannotWrite(ErrorReason(errno));
-      return false;
-    }
-    placed_ = true;
+  bool NamesAFolder(std::string_view) const override { return false; }
+
+  Outcome OpenFolder(const std::string& folder) override {
+    folder_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder_ >= 0       ? Outcome::Done
+           : errno == ENOENT  ? Outcome::Missing
+           : errno == ENOTDIR ? Outcome::NotAFolder
+                              : Outcome::Failed;
+  }
+
+  Outcome LookAtTarget(const std::string&, const std::string& name,
+                       dos::HostFileType& type) override {
+    target_ = name;
+    struct stat info;
+    if (fstatat(folder_, name.c_str(), &info, 0) != 0)
+      return errno == ENOENT ? Outcome::Missing : Outcome::Failed;
+    type = HostFileTypeOf(info.st_mode);
+    return Outcome::Done;
+  }
+
+  Outcome Create(const std::string&, const std::string& name) override {
+    // O_EXCL with O_NOFOLLOW: whatever holds the name, a link that leads
+    // nowhere included, fails the open.
+    descriptor_ = openat(folder_, name.c_str(),
+                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor_ < 0) return errno == EEXIST ? Outcome::Taken : Outcome::Failed;
+    draft_ = name;
+    return Outcome::Done;
+  }
+
+  size_t WriteAt(uint64_t offset, std::string_view bytes) override {
+    ssize_t n = 0;
+    do n = pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    while (n < 0 && errno == EINTR);
+    if (n == 0) errno = ENOSPC;
+    return n > 0 ? static_cast<size_t>(n) : 0;
+  }
+
+  bool Cut(uint64_t size) override { return ftruncate(descriptor_, static_cast<off_t>(size)) == 0; }
+  bool Flush() override { return fsync(descriptor_) == 0; }
+
+  bool IsStillNamed() override {
+    struct stat named, open;
+    return fstatat(folder_, draft_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(descriptor_, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+  }
+
+  bool Rename() override {
+    if (renameat(folder_, draft_.c_str(), folder_, target_.c_str()) != 0) return false;
     // The new name is part of the folder only once the folder is on the disk.
     fsync(folder_);
     return true;
   }
 
- private:
-  // Whether the draft's name leads to the file this object made.
-  bool StillOurs() const {
-    struct stat named, open;
-    return fstatat(folder_, draftName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstat(descriptor_, &open) == 0 && SameFile(named, open);
-  }
+  void Delete() override { unlinkat(folder_, draft_.c_str(), 0); }
+  std::string Reason() const override { return ErrorReason(errno); }
 
-  int folder_;
-  std::string name_;
-  std::string draftName_;
-  std::string shownName_;
-  int descriptor_;
-  bool placed_ = false;
+ private:
+  int folder_ = -1;
+  int descriptor_ = -1;
+  std::string target_;
+  std::string draft_;
 };
 
 }  // namespace
 
 std::unique_ptr<dos::HostDraft> MakePosixHostDraft(const std::string& target, std::string& error) {
-  const size_t slash = target.rfind('/');
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string folderName = slash == std::string::npos ? "."
-                                 : slash == 0               ? "/"
-                                                            : target.substr(0, slash);
-  if (name.empty() || name == "." || name == "..") {
-    error = dos::CannotWrite("it names a folder, not a file");
-    return nullptr;
-  }
-  const int folder = open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) {
-    const int failure = errno;
-    error = failure == ENOENT    ? dos::CannotWrite("the folder " + folderName + " does not exist")
-            : failure == ENOTDIR ? dos::CannotWrite(folderName + " is not a folder")
-                                 : dos::CannotWrite(ErrorReason(failure));
-    return nullptr;
-  }
-  // The draft takes target's place by a rename, which replaces whatever the
-  // name holds then: what may not be replaced is refused now, with its reason.
-  struct stat info;
-  if (fstatat(folder, name.c_str(), &info, 0) == 0) {
-    error = dos::NotARegularFile(HostFileTypeOf(info.st_mode));
-  } else if (errno != ENOENT) {
-    error = dos::CannotWrite(ErrorReason(errno));
-  }
-  if (!error.empty()) {
-    close(folder);
-    return nullptr;
-  }
-  for (int n = 1; n <= kMaxDraftNames; ++n) {
-    const std::string draftName = name + ".new" + (n == 1 ? "" : std::to_string(n));
-    // O_EXCL with O_NOFOLLOW: whatever holds the name, a link that leads
-    // nowhere included, is left as it is.
-    const int descriptor =
-        openat(folder, draftName.c_str(),
-               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor >= 0) {
-      return std::make_unique<PosixHostDraft>(folder, name, draftName,
-                                              target + draftName.substr(name.size()), descriptor);
-    }
-    if (errno != EEXIST) break;
-  }
-  error = dos::CannotWrite(ErrorReason(errno));
-  close(folder);
-  return nullptr;
+  return dos::MakeDraft(target, "/", std::make_unique<PosixDraftCalls>(), error);
 }
 
 }  // namespace platform::posix

@@ -12,12 +12,7 @@
 
 namespace platform::posix {
 
-// The draft beside target (a host path relative to the working directory):
-// target + ".new", or ".new2", ".new3" ... where a name is taken, holding
-// nothing yet. Null with the reason as it follows target's name when target
-// is something other than a regular file (NotARegularFile), lies in no folder
-// that exists ("cannot write it (the folder X does not exist)"), or no draft
-// can be made.
+// dos::MakeDraft with the calls of POSIX.
 std::unique_ptr<dos::HostDraft> MakePosixHostDraft(const std::string& target, std::string& error);
 
 }  // namespace platform::posix

@@ -21,48 +21,47 @@ HostFileType HostFileTypeOf(mode_t mode) {
 
 namespace {
 
-// The whole of the open file into read; the reason when it is not taken.
-std::string ReadOpened(int descriptor, std::string& read) {
-  struct stat info;
-  if (fstat(descriptor, &info) != 0) return dos::CannotRead(ErrorReason(errno));
-  if (std::string why = dos::NotARegularFile(HostFileTypeOf(info.st_mode)); !why.empty())
-    return why;
-  if (std::string why = dos::TooLarge(static_cast<uintmax_t>(info.st_size)); !why.empty())
-    return why;
-  if (fcntl(descriptor, F_SETFL, O_RDONLY) != 0) return dos::CannotRead(ErrorReason(errno));
-  // One byte more than is taken tells a file that grew after fstat.
-  read.resize(dos::kHostTextFileMaxSize + 1);
-  size_t total = 0;
-  while (total < read.size()) {
-    const ssize_t n = ::read(descriptor, read.data() + total, read.size() - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return dos::CannotRead(ErrorReason(errno));
-    if (n == 0) break;
-    total += static_cast<size_t>(n);
+class PosixTextFileCalls : public dos::TextFileCalls {
+ public:
+  ~PosixTextFileCalls() override {
+    if (descriptor_ >= 0) close(descriptor_);
   }
-  read.resize(total);
-  return dos::TooLarge(total);
-}
+
+  bool Open(const std::string& path) override {
+    // Non-blocking for the open: a pipe there has no writer to wait for. A
+    // terminal named here does not become the controlling one.
+    descriptor_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return descriptor_ >= 0;
+  }
+
+  bool Look(HostFileType& type, std::uintmax_t& size) override {
+    struct stat info;
+    // Blocking again once open: what is read is a regular file.
+    if (fstat(descriptor_, &info) != 0 || fcntl(descriptor_, F_SETFL, O_RDONLY) != 0) return false;
+    type = HostFileTypeOf(info.st_mode);
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return true;
+  }
+
+  bool Read(char* buffer, size_t size, size_t& got) override {
+    ssize_t n = 0;
+    do n = ::read(descriptor_, buffer, size);
+    while (n < 0 && errno == EINTR);
+    got = n > 0 ? static_cast<size_t>(n) : 0;
+    return n >= 0;
+  }
+
+  std::string Reason() const override { return ErrorReason(errno); }
+
+ private:
+  int descriptor_ = -1;
+};
 
 }  // namespace
 
 bool ReadPosixTextFile(const std::string& path, std::string& text, std::string& error) {
-  // Non-blocking for the open: a pipe there has no writer to wait for. A
-  // terminal named here does not become the controlling one.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    error = dos::CannotRead(ErrorReason(errno));
-    return false;
-  }
-  std::string read;
-  std::string why = ReadOpened(descriptor, read);
-  close(descriptor);
-  if (!why.empty()) {
-    error = std::move(why);
-    return false;
-  }
-  text = std::move(read);
-  return true;
+  PosixTextFileCalls calls;
+  return dos::ReadTextFile(calls, path, text, error);
 }
 
 }  // namespace platform::posix

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include "dos/host_error_table.h"
 
 namespace platform::windows {
 
@@ -14,19 +14,9 @@ namespace {
 // A quota on the disk ran out; not every SDK's headers name it.
 constexpr DWORD kDiskQuotaExceeded = 1295;
 
-struct Mapping {
-  DWORD windowsError;
-  std::optional<HostOp> op;  // none: every operation not listed before
-  ErrorCode code;
-};
-
 // The first row that matches the error and the operation decides.
-constexpr Mapping kMappings[] = {
-    // A missing final name is "file not found" where a file is looked for; the
-    // folders on the way are checked before, so elsewhere it is the path.
-    {ERROR_FILE_NOT_FOUND, HostOp::Open, dos::kFileNotFound},
-    {ERROR_FILE_NOT_FOUND, HostOp::Delete, dos::kFileNotFound},
-    {ERROR_FILE_NOT_FOUND, std::nullopt, dos::kPathNotFound},
+constexpr dos::DosCodeRow<DWORD> kMappings[] = {
+    {ERROR_FILE_NOT_FOUND, dos::HostFailure::MissingName},
     {ERROR_PATH_NOT_FOUND, std::nullopt, dos::kPathNotFound},
     {ERROR_INVALID_DRIVE, std::nullopt, dos::kPathNotFound},
     {ERROR_INVALID_NAME, std::nullopt, dos::kPathNotFound},
@@ -46,29 +36,11 @@ constexpr Mapping kMappings[] = {
     {ERROR_DELETE_PENDING, std::nullopt, dos::kAccessDenied},
     {ERROR_PRIVILEGE_NOT_HELD, std::nullopt, dos::kAccessDenied},
     {ERROR_USER_MAPPED_FILE, std::nullopt, dos::kAccessDenied},
-    // A full disk: DOS's write stores fewer bytes and reports no error (the
-    // count tells); data that did not reach the disk at a commit or close is a
-    // short write; a file or folder that cannot be made is refused, as DOS
-    // refuses one in a full directory.
-    {ERROR_DISK_FULL, HostOp::Write, dos::kOk},
-    {ERROR_HANDLE_DISK_FULL, HostOp::Write, dos::kOk},
-    {kDiskQuotaExceeded, HostOp::Write, dos::kOk},
-    {ERROR_FILE_TOO_LARGE, HostOp::Write, dos::kOk},
-    {ERROR_DISK_FULL, HostOp::Create, dos::kAccessDenied},
-    {ERROR_DISK_FULL, HostOp::MakeDir, dos::kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, HostOp::Create, dos::kAccessDenied},
-    {ERROR_HANDLE_DISK_FULL, HostOp::MakeDir, dos::kAccessDenied},
-    {kDiskQuotaExceeded, HostOp::Create, dos::kAccessDenied},
-    {kDiskQuotaExceeded, HostOp::MakeDir, dos::kAccessDenied},
-    {ERROR_DISK_FULL, std::nullopt, dos::kShortWrite},
-    {ERROR_HANDLE_DISK_FULL, std::nullopt, dos::kShortWrite},
-    {kDiskQuotaExceeded, std::nullopt, dos::kShortWrite},
-    {ERROR_FILE_TOO_LARGE, std::nullopt, dos::kShortWrite},
-    // Handles map to live Windows handles, so a refused handle was opened
-    // without the access asked for, as when writing to a read-only handle.
-    {ERROR_INVALID_HANDLE, HostOp::Read, dos::kAccessDenied},
-    {ERROR_INVALID_HANDLE, HostOp::Write, dos::kAccessDenied},
-    {ERROR_INVALID_HANDLE, std::nullopt, dos::kInvalidHandle},
+    {ERROR_DISK_FULL, dos::HostFailure::FullDisk},
+    {ERROR_HANDLE_DISK_FULL, dos::HostFailure::FullDisk},
+    {kDiskQuotaExceeded, dos::HostFailure::FullDisk},
+    {ERROR_FILE_TOO_LARGE, dos::HostFailure::FileTooLarge},
+    {ERROR_INVALID_HANDLE, dos::HostFailure::RefusedHandle},
     {ERROR_INVALID_FUNCTION, std::nullopt, dos::kInvalidFunction},
     {ERROR_INVALID_PARAMETER, std::nullopt, dos::kInvalidFunction},
     {ERROR_NEGATIVE_SEEK, std::nullopt, dos::kInvalidFunction},
@@ -88,12 +60,7 @@ constexpr Mapping kMappings[] = {
 }  // namespace
 
 ErrorCode WindowsErrorToDos(uint32_t windowsError, HostOp op) {
-  for (const Mapping& mapping : kMappings) {
-    if (mapping.windowsError == windowsError && (!mapping.op || *mapping.op == op))
-      return mapping.code;
-  }
-  // Whatever else Windows reports is, to DOS, a failure of the device.
-  return dos::kGeneralFailure;
+  return dos::DosCodeOf(kMappings, DWORD{windowsError}, op);
 }
 
 }  // namespace platform::windows

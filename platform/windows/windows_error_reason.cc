@@ -2,15 +2,12 @@
 
 #include <windows.h>
 
+#include "dos/host_error_table.h"
+
 namespace platform::windows {
 namespace {
 
-struct Reason {
-  DWORD windowsError;
-  const char* text;
-};
-
-constexpr Reason kReasons[] = {
+constexpr dos::ReasonRow<DWORD> kReasons[] = {
     {ERROR_FILE_NOT_FOUND, "there is no such file"},
     {ERROR_PATH_NOT_FOUND, "a folder on its way does not exist"},
     {ERROR_ACCESS_DENIED, "permission is denied"},
@@ -31,8 +28,7 @@ constexpr Reason kReasons[] = {
 }  // namespace
 
 std::string WindowsErrorReason(uint32_t windowsError) {
-  for (const Reason& reason : kReasons)
-    if (reason.windowsError == windowsError) return reason.text;
+  if (const char* text = dos::ReasonOf(kReasons, DWORD{windowsError})) return text;
   return "Windows error " + std::to_string(windowsError);
 }
 

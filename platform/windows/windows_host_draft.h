@@ -12,8 +12,7 @@
 
 namespace platform::windows {
 
-// As platform::posix::MakePosixHostDraft: the draft beside target (a path
-// in UTF-8, relative to the working directory), target + ".new", ".new2" ...
+// dos::MakeDraft with the calls of Windows; target in UTF-8.
 std::unique_ptr<dos::HostDraft> MakeWindowsHostDraft(const std::string& target, std::string& error);
 
 }  // namespace platform::windows

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_error_reason.h"
 
@@ -10,28 +12,40 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The whole of the open file into read; the reason when it is not taken.
-std::string ReadOpened(HANDLE handle, std::string& read) {
-  if (std::string why = dos::NotARegularFile(HostFileTypeOf(handle)); !why.empty()) return why;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(handle, &size)) return dos::CannotRead(WindowsErrorReason(GetLastError()));
-  if (std::string why = dos::TooLarge(static_cast<uintmax_t>(size.QuadPart)); !why.empty())
-    return why;
-  // One byte more than is taken tells a file that grew meanwhile.
-  read.resize(dos::kHostTextFileMaxSize + 1);
-  size_t total = 0;
-  while (total < read.size()) {
-    DWORD got = 0;
-    if (!ReadFile(handle, read.data() + total, static_cast<DWORD>(read.size() - total), &got,
-                  nullptr)) {
-      return dos::CannotRead(WindowsErrorReason(GetLastError()));
-    }
-    if (got == 0) break;
-    total += got;
+class WindowsTextFileCalls : public dos::TextFileCalls {
+ public:
+  ~WindowsTextFileCalls() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
-  read.resize(total);
-  return dos::TooLarge(total);
-}
+
+  bool Open(const std::string& path) override {
+    // Backup semantics open a folder too, so that it is told by its type.
+    handle_ = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return handle_ != INVALID_HANDLE_VALUE;
+  }
+
+  bool Look(dos::HostFileType& type, std::uintmax_t& size) override {
+    type = HostFileTypeOf(handle_);
+    LARGE_INTEGER length{};
+    if (type == dos::HostFileType::Regular && !GetFileSizeEx(handle_, &length)) return false;
+    size = static_cast<std::uintmax_t>(length.QuadPart);
+    return true;
+  }
+
+  bool Read(char* buffer, size_t size, size_t& got) override {
+    DWORD read = 0;
+    const bool done = ReadFile(
+        handle_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &read, nullptr);
+    got = read;
+    return done;
+  }
+
+  std::string Reason() const override { return WindowsErrorReason(GetLastError()); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
 
 }  // namespace
 
@@ -53,22 +67,8 @@ dos::HostFileType HostFileTypeOf(void* handle) {
 }
 
 bool ReadWindowsTextFile(const std::string& path, std::string& text, std::string& error) {
-  // Backup semantics open a folder too, so that it is told by its type.
-  const HANDLE handle = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = dos::CannotRead(WindowsErrorReason(GetLastError()));
-    return false;
-  }
-  std::string read;
-  std::string why = ReadOpened(handle, read);
-  CloseHandle(handle);
-  if (!why.empty()) {
-    error = std::move(why);
-    return false;
-  }
-  text = std::move(read);
-  return true;
+  WindowsTextFileCalls calls;
+  return dos::ReadTextFile(calls, path, text, error);
 }
 
 }  // namespace platform::windows

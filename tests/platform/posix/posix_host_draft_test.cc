@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "test_helpers.h"
 
@@ -42,6 +44,42 @@ TEST(PosixHostDraft, IsMadeNewBesideTheFileAndTakesItsPlace) {
   EXPECT_TRUE(fs::is_symlink(dir / "site.ans.new2"));
   EXPECT_EQ(Listing(dir.path()),
             (std::set<fs::path>{target, dir / "site.ans.new", dir / "site.ans.new2"}));
+}
+
+// Every name that something already has is skipped, whatever it is, and
+// left as it was; when a hundred are taken, no draft is made.
+TEST(PosixHostDraft, TakesTheFirstFreeNameOfAHundred) {
+  const struct {
+    std::vector<std::string> taken;
+    std::string draft;  // empty: none made
+  } cases[] = {
+      {{}, ".new"},
+      {{".new2"}, ".new"},
+      {{".new"}, ".new2"},
+      {{".new", ".new2", ".new3"}, ".new4"},
+      {{".new", ".new3"}, ".new2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draft);
+    TempDir dir;
+    for (const std::string& taken : c.taken) fs::create_directory(dir / ("site.ans" + taken));
+    std::string error;
+    auto draft = MakePosixHostDraft((dir / "site.ans").string(), error);
+    ASSERT_NE(draft, nullptr) << error;
+    EXPECT_EQ(draft->Name(), (dir / "site.ans").string() + c.draft);
+    EXPECT_TRUE(fs::is_regular_file(draft->Name()));
+  }
+  TempDir dir;
+  for (int n = 1; n <= 100; ++n)
+    fs::create_directory(dir / ("site.ans.new" + (n == 1 ? "" : std::to_string(n))));
+  std::string error;
+  EXPECT_EQ(MakePosixHostDraft((dir / "site.ans").string(), error), nullptr);
+  EXPECT_EQ(error, "cannot write it (another file took its name)");
+  EXPECT_EQ(Listing(dir.path()).size(), 100u) << "nothing is made past the hundredth";
+  fs::remove(dir / "site.ans.new100");
+  auto last = MakePosixHostDraft((dir / "site.ans").string(), error);
+  ASSERT_NE(last, nullptr) << error;
+  EXPECT_EQ(last->Name(), (dir / "site.ans").string() + ".new100");
 }
 
 TEST(PosixHostDraft, IsDeletedUnlessPlaced) {

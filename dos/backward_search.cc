@@ -30,16 +30,18 @@ struct SegmentRead {
   size_t got = 0;
 };
 
-// Reads the segments the search asks for, in the order asked, on a thread
-// of its own once a read ahead is begun, so that the next read starts the
-// moment the one before it ends, while the search looks at other bytes.
-// Without a thread (none was wanted yet, or none could be made) each read is
-// made when its bytes are taken. Its thread ends, after the read it is
-// making, when the reader goes.
+// Reads the segments the search asks for, in the order asked. A read ahead
+// is begun by the source itself where it can (SegmentSource::Begin), else on
+// a thread of the reader's own, so that the next read starts the moment the
+// one before it ends, while the search looks at other bytes. Without either
+// (none was wanted yet, or no thread could be made) each read is made when
+// its bytes are taken. When the reader goes, the reads the source began are
+// completed, and its thread ends after the read it is making.
 class SegmentReader {
  public:
   SegmentReader(SegmentSource& source, size_t spare) : source_(source), spare_(spare) {}
   ~SegmentReader() {
+    CompleteBegun();
     if (!thread_.joinable()) return;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -55,6 +57,18 @@ class SegmentReader {
   // search still looks at; ahead when the search looks at other bytes before
   // it takes these.
   void Begin(int slot, int64_t low, int64_t high, bool ahead) {
+    if (ahead && beginnable_) {
+      Slot& s = slots_[static_cast<size_t>(slot)];
+      s.low = low;
+      s.high = high;
+      if (source_.Begin(slot, low, static_cast<size_t>(high - low), spare_)) {
+        s.state = State::Begun;
+        return;
+      }
+      // The thread's reads come one at a time, after the source's.
+      beginnable_ = false;
+      CompleteBegun();
+    }
     if (ahead && !thread_.joinable() && threadable_) Start();
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -70,9 +84,13 @@ class SegmentReader {
   // Waits for the read begun into slot and gives its outcome.
   SegmentRead Take(int slot) {
     Slot& s = slots_[static_cast<size_t>(slot)];
-    if (!thread_.joinable()) {
+    if (s.state == State::Begun || (!thread_.joinable() && s.state == State::Asked)) {
       s.state = State::Idle;
       return Perform(slot, s.low, s.high);
+    }
+    if (!thread_.joinable()) {
+      s.state = State::Idle;
+      return s.read;
     }
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return s.state == State::Done; });
@@ -81,7 +99,8 @@ class SegmentReader {
   }
 
  private:
-  enum class State : uint8_t { Idle, Asked, Reading, Done };
+  // Begun: by the source, on the searching thread, which completes it.
+  enum class State : uint8_t { Idle, Begun, Asked, Reading, Done };
   struct Slot {
     State state = State::Idle;
     int64_t low = 0, high = 0;
@@ -95,6 +114,16 @@ class SegmentReader {
     } catch (const std::system_error&) {
       // No thread to be had: the reads are made as their bytes are taken.
       threadable_ = false;
+    }
+  }
+
+  // Completes the reads the source began; the search takes their outcome later.
+  void CompleteBegun() {
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+      Slot& s = slots_[slot];
+      if (s.state != State::Begun) continue;
+      s.read = Perform(static_cast<int>(slot), s.low, s.high);
+      s.state = State::Done;
     }
   }
 
@@ -131,6 +160,7 @@ class SegmentReader {
 
   SegmentSource& source_;
   const size_t spare_;
+  bool beginnable_ = true;  // until the source first declines to begin a read
   bool threadable_ = true;
   std::mutex mutex_;
   std::condition_variable asked_, done_;

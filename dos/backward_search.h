@@ -3,11 +3,12 @@
 // searched together with the first bytes of the one above it, so that a copy
 // across their border is found, and the search ends with the first segment
 // that holds a copy. Past its first segments, while one segment is searched,
-// the next one that is not in place is already being read, on a thread of the
-// search's own, into the source's other buffer (segment_source.h): a search
-// of a file the disk must deliver then runs at the disk's speed, not at that
-// of the disk and the search one after the other. The thread is gone when the search returns,
-// whatever its end: no read of the search outlives it.
+// the next one that is not in place is already being read into the source's
+// other buffer (segment_source.h): begun by the source itself where it can,
+// else on a thread of the search's own. A search of a file the disk must
+// deliver then runs at the disk's speed, not at that of the disk and the
+// search one after the other. Every read is over and the thread is gone when
+// the search returns, whatever its end: no read of the search outlives it.
 #pragma once
 
 #include <cstddef>

@@ -27,8 +27,19 @@ class SegmentSource {
   // come one at a time, in any order of slots, on the searching thread or on
   // one of the search's own, while the searching thread looks at the bytes of
   // the other slot or in place, and asks Changed.
+  // A Read of a slot that Begin began completes that read.
   virtual int Read(int slot, int64_t offset, size_t count, size_t spare, uint8_t*& bytes,
                    size_t& got) = 0;
+
+  // Begins the read that Read(slot, offset, count, spare) then completes,
+  // without waiting for it: the host reads while the searching thread looks
+  // at other bytes, with no thread of the search's own to hand the bytes
+  // over. Asked on the searching thread only; false, with nothing begun,
+  // when the host has no such reads, and then not asked again in the search.
+  // Every read begun is completed before the search returns. The default has none.
+  virtual bool Begin(int /*slot*/, int64_t /*offset*/, size_t /*count*/, size_t /*spare*/) {
+    return false;
+  }
 
   // Asked on the searching thread after the bytes of each segment were looked
   // at: cut becomes true when the file was found shorter than the end of the

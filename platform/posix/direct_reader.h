@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/posix/read_ahead.h"
+#include "platform/posix/uring_reads.h"
 
 namespace platform::posix {
 
@@ -29,7 +30,14 @@ class DirectReader {
   // Reads bytes [offset, offset + count), count at most the capacity; bytes
   // points to them, followed by room for spare bytes more, until the next
   // read. got < count when the file ends sooner. 0 or the errno.
+  // A read begun into the buffer is completed by the Read of the same part.
   int Read(int64_t offset, size_t count, size_t spare, uint8_t*& bytes, size_t& got);
+
+  // Begins the direct read that Read(offset, count, spare) then completes, on
+  // reads under tag; false, with nothing begun, where the file cannot be read
+  // directly or reads cannot be begun. Until it is completed the buffer is
+  // the disk's: reads must wait for it before the reader goes.
+  bool Begin(UringReads& reads, int tag, int64_t offset, size_t count, size_t spare);
 
  private:
   static constexpr size_t kAlignment = 4096;
@@ -38,7 +46,22 @@ class DirectReader {
   // faster: the disk's transfers then go to a few large pieces of memory.
   static constexpr size_t kHugePage = size_t{2} << 20;
 
+  // The part a direct read of [offset, offset + count) reads: it begins and
+  // ends on the alignment, and holds the part skipped bytes from its start.
+  struct Aligned {
+    int64_t from = 0;
+    size_t skipped = 0, length = 0;
+  };
+  static Aligned Align(int64_t offset, size_t count);
+
   bool Allocate(size_t spare);
+  // Makes the buffer and the direct descriptor, where there can be one. 0 or the errno.
+  int Prepare(size_t count, size_t spare);
+  // The outcome of the direct read of part that got total bytes.
+  static int Delivered(const Aligned& part, size_t count, size_t total, uint8_t* buffer,
+                       uint8_t*& bytes, size_t& got);
+  // Completes the read begun.
+  int Complete(int64_t offset, size_t count, uint8_t*& bytes, size_t& got);
 
   int descriptor_;  // the caller's
   ReadAt directRead_;
@@ -48,7 +71,9 @@ class DirectReader {
   uint8_t* buffer_ = nullptr;  // aligned on kHugePage, inside the mapping
   void* mapping_ = nullptr;
   size_t mapped_ = 0;
-  size_t size_ = 0;  // of the buffer
+  size_t size_ = 0;              // of the buffer
+  UringReads* begun_ = nullptr;  // the reads of the read begun, when one is
+  int tag_ = 0;
 };
 
 }  // namespace platform::posix

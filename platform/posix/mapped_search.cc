@@ -64,7 +64,8 @@ int MappedFaultCause(int descriptor, int64_t offset) {
 namespace {
 
 // The segments of a host file: in the mapping where the page cache holds
-// them, else read straight from the disk into one of two buffers. Only the
+// them, else read straight from the disk into one of two buffers, the reads
+// ahead begun through io_uring where the kernel has it. Only the
 // searching thread touches the mapping, under its guard; the reads into the
 // buffers, on whichever thread they run, touch no mapping of the file.
 class HostSegments : public dos::SegmentSource {
@@ -87,6 +88,10 @@ class HostSegments : public dos::SegmentSource {
   int Read(int slot, int64_t offset, size_t count, size_t spare, uint8_t*& bytes,
            size_t& got) override {
     return readers_[slot].Read(offset, count, spare, bytes, got);
+  }
+
+  bool Begin(int slot, int64_t offset, size_t count, size_t spare) override {
+    return readers_[slot].Begin(reads_, slot, offset, count, spare);
   }
 
   int Changed(bool& cut) override {
@@ -115,6 +120,7 @@ class HostSegments : public dos::SegmentSource {
   const Mapping mapping_;
   std::optional<BusGuard> guard_;  // for the thread that made the segments
   DirectReader readers_[2];
+  UringReads reads_;  // after the readers, so that it goes first: no read outlives their buffers
 };
 
 }  // namespace

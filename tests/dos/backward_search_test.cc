@@ -1,9 +1,9 @@
 // The backward search that every host runs, over a source that serves a file
 // held in memory: the copies it finds across the borders of its segments and
 // of the range, with the segments read, held in place, or both by turns; and
-// its reads ahead: on a thread of their own, never into a buffer whose bytes
-// are still to be searched, and all ended when the search returns, whatever
-// its end.
+// its reads ahead: begun by the source where it offers that, else on a
+// thread of their own, never into a buffer whose bytes are still to be
+// searched, and all ended when the search returns, whatever its end.
 #include "dos/backward_search.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,8 @@ class MemorySource : public SegmentSource {
 
   // Which segments are held in place, by their place from the top (0).
   std::function<bool(int64_t index)> inPlace = [](int64_t) { return false; };
+  // Which segments' reads the source begins itself when asked to.
+  std::function<bool(int64_t index)> begins = [](int64_t) { return false; };
   // The read of the segment at this place fails with this error.
   int64_t failAt = -1;
   int failError = 0;
@@ -68,19 +70,36 @@ class MemorySource : public SegmentSource {
     return file_.data() + offset;
   }
 
+  bool Begin(int slot, int64_t offset, size_t count, size_t /*spare*/) override {
+    Note(std::this_thread::get_id() != caller_, "a read begun on another thread");
+    const int64_t index = IndexOf(offset);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Note(declined_, "a read begun after the source declined one");
+    if (!begins(index)) {
+      declined_ = true;
+      return false;
+    }
+    Note(begun_[slot].count != 0, "a read begun into a slot still being read");
+    Start(slot, index);
+    begun_[slot] = {offset, count};
+    ++begunCount_;
+    return true;
+  }
+
   int Read(int slot, int64_t offset, size_t count, size_t spare, uint8_t*& bytes,
            size_t& got) override {
     const int64_t index = IndexOf(offset);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      Note(ended_, "a read begun after the search ended");
       Note(++reading_ > 1, "two reads at once");
-      // The bytes the slot holds must have been searched: their segment's
-      // Changed came.
-      Note(held_[slot] >= 0 && held_[slot] >= scanned_, "a buffer read into before its search");
-      held_[slot] = index;
-      if (std::this_thread::get_id() != caller_) ++readsElsewhere_;
-      reads_.push_back(index);
+      if (begun_[slot].count != 0) {
+        Note(std::this_thread::get_id() != caller_, "a read begun completed on another thread");
+        Note(begun_[slot].offset != offset || begun_[slot].count != count,
+             "a read completed that was not the one begun");
+        begun_[slot] = {};
+      } else {
+        Start(slot, index);
+      }
     }
     std::this_thread::sleep_for(readTime);
     Bytes& buffer = buffers_[slot];
@@ -106,6 +125,7 @@ class MemorySource : public SegmentSource {
   void End() {
     const std::lock_guard<std::mutex> lock(mutex_);
     Note(reading_ != 0, "a read still running when the search ended");
+    for (const Part& part : begun_) Note(part.count != 0, "a read begun and never completed");
     ended_ = true;
   }
 
@@ -117,6 +137,10 @@ class MemorySource : public SegmentSource {
     const std::lock_guard<std::mutex> lock(mutex_);
     return readsElsewhere_;
   }
+  int Begun() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return begunCount_;
+  }
   int64_t Scanned() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return scanned_;
@@ -127,6 +151,22 @@ class MemorySource : public SegmentSource {
   }
 
  private:
+  struct Part {
+    int64_t offset = 0;
+    size_t count = 0;
+  };
+
+  // Notes the read of the segment at index into slot beginning; under the mutex.
+  void Start(int slot, int64_t index) {
+    Note(ended_, "a read begun after the search ended");
+    // The bytes the slot holds must have been searched: their segment's
+    // Changed came.
+    Note(held_[slot] >= 0 && held_[slot] >= scanned_, "a buffer read into before its search");
+    held_[slot] = index;
+    if (std::this_thread::get_id() != caller_) ++readsElsewhere_;
+    reads_.push_back(index);
+  }
+
   // The place from the top of the segment that begins at offset.
   int64_t IndexOf(int64_t offset) const {
     const int64_t top = std::max(start_, (stop_ - 1) / kSegment * kSegment);
@@ -146,6 +186,9 @@ class MemorySource : public SegmentSource {
   int reading_ = 0;
   bool ended_ = false;
   int readsElsewhere_ = 0;
+  Part begun_[2];  // the reads the source began and the search has not completed
+  int begunCount_ = 0;
+  bool declined_ = false;
   std::vector<int64_t> reads_;
   std::set<std::string> breaks_;
 };
@@ -248,8 +291,9 @@ TEST(BackwardSearchTest, EndsWithTheFirstSegmentThatHoldsACopy) {
 }
 
 // The first segments are read on the searching thread, one after the
-// other; past them, while a segment is searched the next one is read, on the
-// search's own thread.
+// other; past them, while a segment is searched the next one is read: begun
+// by the source where it can, else on the search's own thread, from the
+// first read the source declines to begin on.
 TEST(BackwardSearchTest, ReadsAheadOnAThreadOfItsOwnPastTheFirstSegments) {
   const int64_t size = (kSegmentsBeforeReadAhead + 4) * kSegment;
   const Bytes file = Filler(static_cast<size_t>(size));
@@ -265,6 +309,17 @@ TEST(BackwardSearchTest, ReadsAheadOnAThreadOfItsOwnPastTheFirstSegments) {
     EXPECT_EQ(Search(source, 100, kSegmentsBeforeReadAhead * kSegment).found, -1);
     EXPECT_EQ(source.Reads().size(), static_cast<size_t>(kSegmentsBeforeReadAhead));
     EXPECT_EQ(source.ReadsElsewhere(), 0);
+  }
+  for (const int64_t declined : {int64_t{99}, kSegmentsBeforeReadAhead + 2}) {
+    SCOPED_TRACE("begun by the source until " + std::to_string(declined));
+    MemorySource source(file, 0, size);
+    source.begins = [declined](int64_t index) { return index < declined; };
+    EXPECT_EQ(Search(source, 0, size).found, -1);
+    EXPECT_EQ(source.Reads().size(), static_cast<size_t>(kSegmentsBeforeReadAhead + 4));
+    const int begun = static_cast<int>(std::min<int64_t>(declined - kSegmentsBeforeReadAhead, 4));
+    EXPECT_EQ(source.Begun(), begun);
+    EXPECT_EQ(source.ReadsElsewhere(), 4 - begun);
+    EXPECT_EQ(Describe(source.Breaks()), "");
   }
   {
     // Held in place throughout: nothing is read.
@@ -285,40 +340,43 @@ TEST(BackwardSearchTest, AFailedOrShortReadOrACutEndsTheSearchWithNoReadLeftRunn
   enum class Fault { Fail, Short, Cut };
   for (const Fault fault : {Fault::Fail, Fault::Short, Fault::Cut}) {
     for (int64_t place = 0; place <= kSegmentsBeforeReadAhead + 4; ++place) {
-      for (const Way& way : kWays) {
-        const std::string name = std::string(way.name) + ", " +
-                                 (fault == Fault::Fail    ? "failed"
-                                  : fault == Fault::Short ? "short"
-                                                          : "cut") +
-                                 " at " + std::to_string(place);
-        MemorySource source(file, 0, size);
-        source.inPlace = way.inPlace;
-        source.readTime = std::chrono::microseconds(300);
-        const bool read = !way.inPlace(place);
-        if (fault == Fault::Fail) {
-          source.failAt = place;
-          source.failError = 42;
-        } else if (fault == Fault::Short) {
-          source.shortAt = place;
-        } else {
-          source.cutAfter = place;
-        }
-        const BackwardSearchEnd end = Search(source, 0, size);
-        if (fault == Fault::Cut) {
-          EXPECT_EQ(end.kind, Kind::Cut) << name;
-          EXPECT_EQ(source.Scanned(), place + 1) << name;
-        } else if (!read) {
-          EXPECT_EQ(end.kind, Kind::Searched) << name;
-          EXPECT_EQ(end.found, 10) << name;
-        } else {
-          EXPECT_EQ(end.kind, fault == Fault::Fail ? Kind::Failed : Kind::Cut) << name;
+      for (const Way& way : kWays)
+        for (const bool begins : {false, true}) {
+          const std::string name = std::string(way.name) + (begins ? ", begun" : ", threaded") +
+                                   ", " +
+                                   (fault == Fault::Fail    ? "failed"
+                                    : fault == Fault::Short ? "short"
+                                                            : "cut") +
+                                   " at " + std::to_string(place);
+          MemorySource source(file, 0, size);
+          source.inPlace = way.inPlace;
+          source.begins = [begins](int64_t) { return begins; };
+          source.readTime = std::chrono::microseconds(300);
+          const bool read = !way.inPlace(place);
           if (fault == Fault::Fail) {
-            EXPECT_EQ(end.error, 42) << name;
+            source.failAt = place;
+            source.failError = 42;
+          } else if (fault == Fault::Short) {
+            source.shortAt = place;
+          } else {
+            source.cutAfter = place;
           }
-          EXPECT_EQ(source.Scanned(), place) << name;
+          const BackwardSearchEnd end = Search(source, 0, size);
+          if (fault == Fault::Cut) {
+            EXPECT_EQ(end.kind, Kind::Cut) << name;
+            EXPECT_EQ(source.Scanned(), place + 1) << name;
+          } else if (!read) {
+            EXPECT_EQ(end.kind, Kind::Searched) << name;
+            EXPECT_EQ(end.found, 10) << name;
+          } else {
+            EXPECT_EQ(end.kind, fault == Fault::Fail ? Kind::Failed : Kind::Cut) << name;
+            if (fault == Fault::Fail) {
+              EXPECT_EQ(end.error, 42) << name;
+            }
+            EXPECT_EQ(source.Scanned(), place) << name;
+          }
+          EXPECT_EQ(Describe(source.Breaks()), "") << name;
         }
-        EXPECT_EQ(Describe(source.Breaks()), "") << name;
-      }
     }
   }
 }
@@ -338,6 +396,9 @@ TEST(BackwardSearchTest, ReadsOfEverySpeedDeliverEachSegmentItsOwnBytes) {
     source.readTime = std::chrono::microseconds(rng() % 2 == 0 ? 0 : 2000);
     const uint32_t places = rng();
     source.inPlace = [places](int64_t index) { return (places >> index) % 4 == 0; };
+    // Begun by the source up to a random place, then on the search's thread.
+    const auto begunUntil = static_cast<int64_t>(rng() % 12);
+    source.begins = [begunUntil](int64_t index) { return index < begunUntil; };
     const BackwardSearchEnd end = Search(source, 0, size);
     EXPECT_EQ(end.found, at) << "seed " << seed;
     EXPECT_EQ(Describe(source.Breaks()), "") << "seed " << seed;

@@ -7,11 +7,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <iostream>
 #include <random>
 #include <string>
@@ -162,6 +168,48 @@ TEST_F(MappedSearchTest, TheCacheIsAskedPartByPart) {
   EXPECT_FALSE(InPageCache(descriptor, bytes + 65536, 65536, 3 * 65536)) << "more than was read";
   munmap(map, kSegment);
   close(descriptor);
+}
+
+// Makes io_uring_setup fail with ENOSYS in this process from now on, as a
+// seccomp filter of a container does, or a kernel without io_uring.
+bool RefuseIoUring() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A file read from the disk past the first segments, its reads ahead begun
+// through io_uring or, where the kernel refuses one, on the search's thread:
+// the same copy either way, whether the search goes down to the lowest
+// segment or ends with reads ahead still in flight.
+TEST_F(MappedSearchTest, WithOrWithoutIoUringTheReadsAheadFindTheSameCopy) {
+  if (NoDisk()) GTEST_SKIP() << "no disk here to read a file from";
+  const int64_t size = (dos::kSegmentsBeforeReadAhead + 5) * kSegment + 1234;
+  for (const int64_t at : {int64_t{10}, 3 * kSegment - 2, size - 2 * kSegment - 100}) {
+    Bytes bytes = ProgramLike(static_cast<size_t>(size), 11);
+    Place(bytes, at);
+    WriteFile(path_, bytes);
+    for (const bool refused : {false, true}) {
+      SCOPED_TRACE(std::to_string(at) + (refused ? ", io_uring refused" : ""));
+      Evict(path_);
+      // In a child of its own, which the filter stays with.
+      EXPECT_EXIT(
+          {
+            if (refused && !RefuseIoUring()) _exit(2);
+            int64_t found = -2;
+            bool cut = true;
+            const int error = Search(0, size, found, cut);
+            _exit(error != 0 ? 3 : cut ? 4 : found != at ? 5 : 0);
+          },
+          ::testing::ExitedWithCode(0), "");
+    }
+  }
 }
 
 // The file is cut at a random moment of the search, to a random length, by

@@ -76,11 +76,17 @@ int DirectReader::Read(int64_t offset, size_t count, size_t spare, uint8_t*& byt
     size_t total = 0;
     const int error = directRead_(direct_, part.from, buffer_, part.length, total);
     if (error == 0) return Delivered(part, count, total, buffer_, bytes, got);
-    if (error != EINVAL) return error;
     // The file system took the open but not the read: the cache it is.
-    close(direct_);
-    direct_ = -1;
+    if (error == EINVAL) return ReadCached(offset, count, bytes, got);
+    return error;
   }
+  bytes = buffer_;
+  return ReadFully(descriptor_, offset, bytes, count, got);
+}
+
+int DirectReader::ReadCached(int64_t offset, size_t count, uint8_t*& bytes, size_t& got) {
+  close(direct_);
+  direct_ = -1;
   bytes = buffer_;
   return ReadFully(descriptor_, offset, bytes, count, got);
 }
@@ -98,13 +104,8 @@ int DirectReader::Complete(int64_t offset, size_t count, uint8_t*& bytes, size_t
   UringReads& reads = *begun_;
   begun_ = nullptr;
   const int result = reads.Wait(tag_);
-  if (result == -EINVAL) {
-    // Refused as the plain direct read would be: the cache it is.
-    close(direct_);
-    direct_ = -1;
-    bytes = buffer_;
-    return ReadFully(descriptor_, offset, bytes, count, got);
-  }
+  // Refused as the plain direct read would be: the cache it is.
+  if (result == -EINVAL) return ReadCached(offset, count, bytes, got);
   if (result < 0) return -result;
   const Aligned part = Align(offset, count);
   auto total = static_cast<size_t>(result);

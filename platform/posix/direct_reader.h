@@ -60,6 +60,9 @@ class DirectReader {
   // The outcome of the direct read of part that got total bytes.
   static int Delivered(const Aligned& part, size_t count, size_t total, uint8_t* buffer,
                        uint8_t*& bytes, size_t& got);
+  // The file system refused a direct read: this one and every later one go
+  // through the page cache.
+  int ReadCached(int64_t offset, size_t count, uint8_t*& bytes, size_t& got);
   // Completes the read begun.
   int Complete(int64_t offset, size_t count, uint8_t*& bytes, size_t& got);
 

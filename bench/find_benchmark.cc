@@ -1,8 +1,13 @@
 // OpenAndFind, the backward search for the settings block's identifier,
-// through the host Dos, against two reads of the bytes the search goes through
-// (from the block to the end of the file) that bypass the DOS layer: a plain
-// forward read in 128 KiB host reads, and the device's own limit, direct reads
-// (O_DIRECT) of 4 MiB into aligned huge-page memory, one after another. On a
+// through the host Dos, against three reads of the bytes the search goes
+// through (from the block to the end of the file) that bypass the DOS layer: a
+// plain forward read in 128 KiB host reads; the device's own limit, direct
+// reads (O_DIRECT) of 4 MiB into aligned huge-page memory, one after another;
+// and those direct reads with each one's bytes looked at once before the next
+// read begins. The last is what any reader that must see every byte is held
+// to: on some hosts (a virtual machine whose disk is a process of the host)
+// the disk's transfers slow down when the processor has just read the memory
+// they land in, which the direct reads alone never do. On a
 // 256 MiB file once with the block near the start, so nearly all of it is
 // searched, once with it 16 MiB before the end; and on a 1 GiB file with the
 // block near the start, so the whole file is read. Each with a warm page
@@ -16,9 +21,9 @@
 //
 // Every search pass is paired with a pass of each read over the same bytes,
 // run right after or right before it (the order turns round from one pair to
-// the next), so a moment when the machine is slow weighs on all three; each
-// pair gives two ratios, read time over search time and direct-read time over
-// search time: 1 is as fast as that read, above 1 faster. A cold pass starts
+// the next), so a moment when the machine is slow weighs on all four; each
+// pair gives a ratio for each read, its time over the search's: 1 is as fast
+// as that read, above 1 faster. A cold pass starts
 // right after its own emptying of the page cache: a read that starts later
 // finds the disk in another state and takes several times as long.
 //
@@ -36,6 +41,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,11 +191,27 @@ uint8_t* DirectBuffer() {
   return buffer;
 }
 
+// Where the folds go, so the loads that make them are kept.
+volatile uint64_t gSeen = 0;
+
+// Loads every byte of bytes[0, count) once, as a reader that looks at them
+// must.
+uint64_t LookAt(const uint8_t* bytes, size_t count) {
+  uint64_t fold = 0;
+  for (size_t i = 0; i + sizeof fold <= count; i += sizeof fold) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    fold ^= word;
+  }
+  return fold;
+}
+
 // One pass of the device's limit: the same bytes, from the aligned offset at
-// or below the block, read straight from the disk. Its time in ms, 0 when the
-// file system refuses direct reads, or a negative number when the file
-// cannot be read whole.
-double TimeDirectRead(const fs::path& path, const Placement& where) {
+// or below the block, read straight from the disk, each read's bytes looked at
+// before the next read when look is set. Its time in ms, 0 when the file
+// system refuses direct reads, or a negative number when the file cannot be
+// read whole.
+double TimeDirectRead(const fs::path& path, const Placement& where, bool look) {
   uint8_t* const buffer = DirectBuffer();
   if (buffer == nullptr) return -1;
   const Clock::time_point start = Clock::now();
@@ -198,7 +220,12 @@ double TimeDirectRead(const fs::path& path, const Placement& where) {
   const int64_t from = where.blockOffset / int64_t{kDirectAlignment} * int64_t{kDirectAlignment};
   int64_t total = 0;
   ssize_t got = 0;
-  while ((got = pread(descriptor, buffer, kDirectReadSize, from + total)) > 0) total += got;
+  uint64_t fold = 0;
+  while ((got = pread(descriptor, buffer, kDirectReadSize, from + total)) > 0) {
+    if (look) fold ^= LookAt(buffer, static_cast<size_t>(got));
+    total += got;
+  }
+  gSeen = fold;
   const bool refused = got < 0 && errno == EINVAL && total == 0;
   close(descriptor);
   const Clock::time_point end = Clock::now();
@@ -212,35 +239,40 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
-// The times of one pair, in ms; direct is 0 where direct reads are refused.
+// The times of one pair, in ms; direct and looked are 0 where direct reads
+// are refused.
 struct Pair {
   double search;
   double read;
   double direct;
+  double looked;  // the direct reads with their bytes looked at
 };
 
-// Runs count pairs, the order of the three passes turned round by one from
+// Runs count pairs, the order of the four passes turned round by one from
 // each pair to the next; a cold pass empties the page cache right before it.
 // False when a pass fails.
 bool RunPairs(dos::Dos& dos, const common::SettingsBlock& block, const fs::path& path,
               const Placement& where, bool cold, int count, std::vector<Pair>& pairs) {
   for (int i = 0; i < count; ++i) {
     Pair pair{};
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
       if (cold) DropCaches();
-      switch ((pass + i) % 3) {
+      switch ((pass + i) % 4) {
         case 0:
           pair.search = TimeSearch(dos, block, where);
           break;
         case 1:
           pair.read = TimeRead(path, where);
           break;
+        case 2:
+          pair.direct = TimeDirectRead(path, where, false);
+          break;
         default:
-          pair.direct = TimeDirectRead(path, where);
+          pair.looked = TimeDirectRead(path, where, true);
           break;
       }
     }
-    if (pair.search <= 0 || pair.read <= 0 || pair.direct < 0) return false;
+    if (pair.search <= 0 || pair.read <= 0 || pair.direct < 0 || pair.looked < 0) return false;
     pairs.push_back(pair);
   }
   return true;
@@ -251,34 +283,38 @@ double Speed(int64_t bytes, double ms) {
   return static_cast<double>(bytes) / ms / 1e6;
 }
 
+// Prints the least, median and greatest of ratios, and the median of times
+// with its speed over bytes.
+void PrintRatios(const char* label, const std::vector<double>& ratios,
+                 const std::vector<double>& times, const char* what, int64_t bytes) {
+  std::printf("  %-24s ratio min %.2f / median %.2f / max %.2f (%s %.1f ms %.2f GB/s)\n", label,
+              *std::min_element(ratios.begin(), ratios.end()), Median(ratios),
+              *std::max_element(ratios.begin(), ratios.end()), what, Median(times),
+              Speed(bytes, Median(times)));
+}
+
 void Report(const std::string& name, const Placement& where, const std::vector<Pair>& pairs) {
-  std::vector<double> toRead, toDirect, searches, reads, directs;
+  std::vector<double> toRead, toDirect, toLooked, searches, reads, directs, looked;
   for (const Pair& pair : pairs) {
     toRead.push_back(pair.read / pair.search);
     searches.push_back(pair.search);
     reads.push_back(pair.read);
-    if (pair.direct > 0) {
+    if (pair.direct > 0 && pair.looked > 0) {
       toDirect.push_back(pair.direct / pair.search);
       directs.push_back(pair.direct);
+      toLooked.push_back(pair.looked / pair.search);
+      looked.push_back(pair.looked);
     }
   }
   const int64_t bytes = where.fileSize - where.blockOffset;
-  std::printf(
-      "%s (%zu pairs):\n"
-      "  to the plain read:   ratio min %.2f / median %.2f / max %.2f"
-      " (search %.1f ms %.2f GB/s, read %.1f ms %.2f GB/s)\n",
-      name.c_str(), pairs.size(), *std::min_element(toRead.begin(), toRead.end()), Median(toRead),
-      *std::max_element(toRead.begin(), toRead.end()), Median(searches),
-      Speed(bytes, Median(searches)), Median(reads), Speed(bytes, Median(reads)));
+  std::printf("%s (%zu pairs, search %.1f ms %.2f GB/s):\n", name.c_str(), pairs.size(),
+              Median(searches), Speed(bytes, Median(searches)));
+  PrintRatios("to the plain read:", toRead, reads, "read", bytes);
   if (toDirect.empty()) {
     std::printf("  to the device limit: not measured, the file system refuses direct reads\n");
   } else {
-    std::printf(
-        "  to the device limit: ratio min %.2f / median %.2f / max %.2f"
-        " (direct reads %.1f ms %.2f GB/s)\n",
-        *std::min_element(toDirect.begin(), toDirect.end()), Median(toDirect),
-        *std::max_element(toDirect.begin(), toDirect.end()), Median(directs),
-        Speed(bytes, Median(directs)));
+    PrintRatios("to the device limit:", toDirect, directs, "direct reads", bytes);
+    PrintRatios("to it, bytes looked at:", toLooked, looked, "direct reads", bytes);
   }
   std::fflush(stdout);
 }

@@ -23,9 +23,9 @@
 // run right after or right before it (the order turns round from one pair to
 // the next), so a moment when the machine is slow weighs on all four; each
 // pair gives a ratio for each read, its time over the search's: 1 is as fast
-// as that read, above 1 faster. A cold pass starts
-// right after its own emptying of the page cache: a read that starts later
-// finds the disk in another state and takes several times as long.
+// as that read, above 1 faster. A cold pass starts right after its own
+// emptying of the page cache: a read that starts later finds the disk in
+// another state and takes several times as long.
 //
 // Printed per case: the least, median and greatest of each ratio, and the
 // median times and speeds. Where the file system refuses direct reads
